@@ -1,0 +1,29 @@
+#include "app/game_setup.h"
+
+#include "engine/button.h"
+#include "engine/component_registry.h"
+#include "engine/file_scene_source.h"
+#include "shell/game_manager.h"
+
+namespace trovik::app {
+
+void RegisterGameComponents() {
+  auto& registry = ComponentRegistry::Global();
+  RegisterEngineComponents(registry);
+  registry.Register<TrovikEditor::GameManager>("GameManager");
+}
+
+std::unique_ptr<Engine> CreateGameEngine(EngineConfig config, EngineServices services) {
+  RegisterGameComponents();
+  auto engine = std::make_unique<Engine>(std::move(config), std::move(services));
+  engine->setSceneSource(std::make_shared<FileSceneSource>(*engine));
+  TrovikEditor::GameManager::Create(*engine);
+  return engine;
+}
+
+bool StartGame(Engine& engine) {
+  if (!engine.sceneSource() || engine.sceneSource()->sceneCount() == 0) return false;
+  return engine.LoadSceneNow(0);
+}
+
+}  // namespace trovik::app

@@ -1,0 +1,32 @@
+// Command-line options of the headless runner.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trovik::runner {
+
+struct RunnerOptions {
+  std::vector<std::filesystem::path> contentRoots;  // empty: the bundled sample content
+  std::filesystem::path saveDir;                    // empty: a fresh temporary directory
+  std::string language = "en";                      // ja, en, ko, zh-Hans, zh-Hant, or any other code
+  std::string script;                               // file, "-" for standard input, empty for none
+  float screenWidth = 720;
+  float screenHeight = 1280;
+  // Safe-area insets in screen pixels: left, right, top, bottom.
+  float safeLeft = 0, safeRight = 0, safeTop = 0, safeBottom = 0;
+  bool offline = false;
+  std::string platform = "headless";  // headless, android, ios, linux
+  bool developmentBuild = true;
+  unsigned seed = 0x7105u;
+};
+
+// Parses argv. On bad arguments returns none and fills `error` with a message
+// for standard error; on --help fills `help` and returns none.
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string& error, std::string& help);
+
+std::filesystem::path DefaultContentRoot();
+
+}  // namespace trovik::runner

@@ -1,0 +1,148 @@
+#include "app/runner/runner_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/game_setup.h"
+#include "engine/locale.h"
+
+namespace trovik::runner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::RuntimePlatform PlatformFromName(const std::string& name) {
+  if (name == "android") return platform::RuntimePlatform::Android;
+  if (name == "ios") return platform::RuntimePlatform::IPhonePlayer;
+  if (name == "linux") return platform::RuntimePlatform::LinuxPlayer;
+  return platform::RuntimePlatform::Headless;
+}
+
+fs::path MakeTempDir() {
+  std::string templ = (fs::temp_directory_path() / "trovik-save-XXXXXX").string();
+  if (!mkdtemp(templ.data())) return {};
+  return templ;
+}
+
+}  // namespace
+
+RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : out_(out) {
+  saveDir_ = options.saveDir;
+  if (saveDir_.empty()) {
+    saveDir_ = MakeTempDir();
+    ownsSaveDir_ = true;
+  }
+  // Log lines are printed as they are written, in order with everything else.
+  logSink_ = Log::Get().AddSink([this](const LogLine& line) {
+    WriteLine(std::string(1, LogLevelLetter(line.level)), line.text);
+  });
+
+  headless::HeadlessDevice::Settings ds;
+  ds.language = SystemLanguageFromCode(options.language);
+  ds.screenSize = {options.screenWidth, options.screenHeight};
+  ds.safeLeft = options.safeLeft;
+  ds.safeRight = options.safeRight;
+  ds.safeTop = options.safeTop;
+  ds.safeBottom = options.safeBottom;
+  ds.reachability = options.offline ? platform::NetworkReachability::NotReachable
+                                    : platform::NetworkReachability::ReachableViaLocalArea;
+  ds.platform = PlatformFromName(options.platform);
+  ds.developmentBuild = options.developmentBuild;
+  ds.dataDir = saveDir_;
+  device_ = std::make_shared<headless::HeadlessDevice>(ds);
+  audio_ = std::make_shared<headless::RecordingAudio>();
+
+  EngineConfig config;
+  config.contentRoots = options.contentRoots.empty() ? std::vector<fs::path>{DefaultContentRoot()}
+                                                     : options.contentRoots;
+  config.randomSeed = options.seed;
+  engine_ = app::CreateGameEngine(config, EngineServices{device_, audio_});
+  engine_->AddSceneLoadedListener(life_, [this](const Scene& s) { WriteLine("SCENE", s.name); });
+  AddCoreDumpSections(*this);
+}
+
+RunnerSession::~RunnerSession() {
+  engine_.reset();
+  Log::Get().RemoveSink(logSink_);
+  if (ownsSaveDir_) {
+    std::error_code ec;
+    fs::remove_all(saveDir_, ec);
+  }
+}
+
+void RunnerSession::Start() {
+  app::StartGame(*engine_);
+  StepFrames(1);
+}
+
+void RunnerSession::StepFrames(long frames) {
+  for (long i = 0; i < frames; ++i) engine_->Step(kFrameSeconds);
+}
+
+RunnerSession::StateJson RunnerSession::State() {
+  StateJson state = StateJson::object();
+  for (auto& section : dumpSections_) section(*this, state);
+  return state;
+}
+
+void RunnerSession::Dump() { WriteLine("STATE", State().dump()); }
+
+void RunnerSession::WriteLine(const std::string& prefix, const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n')
+      escaped += "\\n";
+    else
+      escaped += c;
+  }
+  out_ << prefix << ' ' << escaped << '\n';
+}
+
+int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+  CommandTable commands;
+  AddCoreCommands(commands);
+
+  std::string scriptText;
+  if (options.script == "-") {
+    std::stringstream s;
+    s << std::cin.rdbuf();
+    scriptText = s.str();
+  } else if (!options.script.empty()) {
+    std::ifstream f(options.script, std::ios::binary);
+    if (!f) {
+      err << "trovik-headless: cannot read script \"" << options.script << "\"\n";
+      return 2;
+    }
+    std::stringstream s;
+    s << f.rdbuf();
+    scriptText = s.str();
+  }
+  std::string error;
+  auto lines = ParseScript(scriptText, commands, error);
+  if (!lines) {
+    err << "trovik-headless: " << error << '\n';
+    return 2;
+  }
+
+  RunnerSession session(options, out);
+  session.Start();
+  for (const auto& line : *lines) {
+    const CommandSpec* spec = commands.Find(line.command);
+    std::string why;
+    if (!spec->run(session, line, why)) {
+      out.flush();
+      err << "trovik-headless: script line " << line.number << ": " << why << ": " << line.text << '\n';
+      return 2;
+    }
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace trovik::runner

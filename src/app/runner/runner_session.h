@@ -1,0 +1,72 @@
+// One headless run: the engine on the headless backend, the output stream and
+// the pieces later features extend (commands, dump sections).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner/runner_options.h"
+#include "app/runner/script.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/recording_audio.h"
+#include "engine/engine.h"
+
+namespace trovik::runner {
+
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+class RunnerSession {
+ public:
+  // Builds the engine on the given options; output lines go to `out`.
+  RunnerSession(const RunnerOptions& options, std::ostream& out);
+  ~RunnerSession();
+
+  Engine& engine() { return *engine_; }
+  headless::HeadlessDevice& device() { return *device_; }
+  headless::RecordingAudio& audio() { return *audio_; }
+  std::ostream& out() { return out_; }
+  const std::filesystem::path& saveDir() const { return saveDir_; }
+
+  // Launch: the start-up scene and the game manager's start-up on the first frame.
+  void Start();
+  // Steps the deterministic clock: exactly 1/60 s per frame.
+  void StepFrames(long frames);
+
+  // `dump`: one line "STATE " + JSON. Sections registered by features add their
+  // members to the object.
+  // Members keep the order in which sections add them.
+  using StateJson = nlohmann::ordered_json;
+  using DumpSection = std::function<void(RunnerSession&, StateJson&)>;
+  void AddDumpSection(DumpSection section) { dumpSections_.push_back(std::move(section)); }
+  StateJson State();
+  void Dump();
+
+  // Writes one output line (a newline inside the text is written as "\n").
+  void WriteLine(const std::string& prefix, const std::string& text);
+
+ private:
+  std::ostream& out_;
+  std::filesystem::path saveDir_;
+  bool ownsSaveDir_ = false;
+  std::shared_ptr<headless::HeadlessDevice> device_;
+  std::shared_ptr<headless::RecordingAudio> audio_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<DumpSection> dumpSections_;
+  Life life_;
+  int logSink_ = 0;
+};
+
+// The commands every run knows: wait, frames, dump, online, offline.
+void AddCoreCommands(CommandTable& table);
+// The dump sections every run has: scene, time, save data, audio.
+void AddCoreDumpSections(RunnerSession& session);
+
+// Whole run: options already parsed; returns the process exit status.
+int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace trovik::runner

@@ -1,0 +1,100 @@
+// Behaviour attached to a node.
+//
+// The engine calls Awake once when the component is attached (or its scene is
+// built), OnEnable each time its node becomes shown in the hierarchy, Start once
+// before its first Update, Update every frame while the node is shown and the
+// component enabled, OnDisable when the node stops being shown and OnDestroy
+// before it is destroyed. Pointer handlers are called for pointer input whose
+// front-most hit is the node or one of its descendants without a handler of its
+// own (events bubble up to the nearest node that handles them).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/life.h"
+#include "engine/math.h"
+
+namespace trovik {
+
+class Node;
+class Engine;
+class Routine;
+
+enum class PointerEventKind : std::uint8_t {
+  Down = 1 << 0,
+  Up = 1 << 1,
+  Click = 1 << 2,
+  BeginDrag = 1 << 3,
+  Drag = 1 << 4,
+  EndDrag = 1 << 5,
+};
+
+struct PointerEvent {
+  Vec2 position;       // canvas point of this event
+  Vec2 pressPosition;  // canvas point of the press that began the gesture
+  Vec2 delta;          // movement since the previous event of the gesture
+  int button = 0;      // 0 = primary
+};
+
+using RoutineId = std::uint64_t;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& node() const { return *node_; }
+  Engine& engine() const;
+  const Life& life() const { return life_; }
+  template <class T>
+  Ref<T> ref() { return Ref<T>(static_cast<T*>(this), life_); }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and on a node shown in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this component: it never resumes after the
+  // component is destroyed.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Which pointer events this component handles (a mask of PointerEventKind).
+  virtual std::uint8_t pointerEvents() const { return 0; }
+  bool Handles(PointerEventKind kind) const { return (pointerEvents() & static_cast<std::uint8_t>(kind)) != 0; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update(float /*deltaTime*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+
+ private:
+  friend class Node;
+  friend class Engine;
+  Node* node_ = nullptr;
+  Life life_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable has run and OnDisable not since
+};
+
+constexpr std::uint8_t operator|(PointerEventKind a, PointerEventKind b) {
+  return static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b);
+}
+constexpr std::uint8_t operator|(std::uint8_t a, PointerEventKind b) { return a | static_cast<std::uint8_t>(b); }
+
+}  // namespace trovik

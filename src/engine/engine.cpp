@@ -1,0 +1,364 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace trovik {
+
+namespace {
+Engine* g_current = nullptr;
+
+template <class F>
+void ForEachNode(Node& n, F&& f) {
+  f(n);
+  for (size_t i = 0; i < n.childCount(); ++i) ForEachNode(*n.child(i), f);
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config, EngineServices services)
+    : config_(std::move(config)), services_(std::move(services)), resources_(config_.contentRoots),
+      random_(config_.randomSeed) {
+  settings_ = std::make_unique<SettingsStore>(services_.device->persistentDataPath() / "settings.json");
+  activeScene_.name = "";
+  g_current = this;
+}
+
+Engine::~Engine() {
+  for (auto& r : activeScene_.roots) TearDownTree(*r);
+  for (auto& r : persistent_) TearDownTree(*r);
+  activeScene_.roots.clear();
+  persistent_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// --- lifecycle of components -------------------------------------------------
+
+void Engine::Attach(Node& node) {
+  ForEachNode(node, [this](Node& n) { n.engine_ = this; });
+  if (node.activeInHierarchy()) EnableTree(node);
+}
+
+// Wakes and enables the components of every node in the subtree that is shown.
+// Components on hidden nodes wake when their node is first shown.
+void Engine::EnableTree(Node& node) {
+  if (!node.activeSelf()) return;
+  // Handlers may change the tree; walk a snapshot of live references.
+  std::vector<Ref<Component>> comps;
+  ForEachNode(node, [&](Node& n) {
+    if (!n.activeInHierarchy()) return;
+    for (auto& c : n.components()) comps.push_back(c->ref<Component>());
+  });
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c || !c->node_->activeInHierarchy()) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && r.get() && c->node_->activeInHierarchy()) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Engine::DisableTree(Node& node) {
+  std::vector<Ref<Component>> comps;
+  ForEachNode(node, [&](Node& n) {
+    for (auto& c : n.components())
+      if (c->enabledCalled_) comps.push_back(c->ref<Component>());
+  });
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c || !c->enabledCalled_) continue;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void Engine::OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy) {
+  const bool now = node.activeInHierarchy();
+  if (now == wasActiveInHierarchy) return;
+  if (now)
+    EnableTree(node);
+  else
+    DisableTree(node);
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  if (!c.node_->activeInHierarchy()) return;
+  Ref<Component> r = c.ref<Component>();
+  c.awoken_ = true;
+  c.Awake();
+  if (r && c.enabled_ && !c.enabledCalled_ && c.node_->activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+  if (!c.node_->activeInHierarchy()) return;
+  if (c.enabled_) {
+    Ref<Component> r = c.ref<Component>();
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (r && c.enabled_ && !c.enabledCalled_) {
+      c.enabledCalled_ = true;
+      c.OnEnable();
+    }
+  } else if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+// OnDisable for what was enabled, then OnDestroy for every component that woke,
+// then the lives end so routines, tweens and references see the node gone.
+void Engine::TearDownTree(Node& node) {
+  DisableTree(node);
+  std::vector<Ref<Component>> comps;
+  ForEachNode(node, [&](Node& n) {
+    for (auto& c : n.components())
+      if (c->awoken_) comps.push_back(c->ref<Component>());
+  });
+  for (auto& r : comps)
+    if (Component* c = r.get()) c->OnDestroy();
+  ForEachNode(node, [&](Node& n) {
+    for (auto& c : n.components()) {
+      scheduler_.StopAll(c->life_);
+      c->life_.End();
+    }
+    n.life_.End();
+  });
+}
+
+void Engine::TearDown(std::unique_ptr<Node> node) {
+  if (!node) return;
+  TearDownTree(*node);
+  node.reset();
+}
+
+// --- scenes and roots --------------------------------------------------------
+
+bool Engine::LoadScene(int buildIndex) {
+  if (!sceneSource_ || buildIndex < 0 || buildIndex >= sceneSource_->sceneCount()) {
+    debug::LogError(fmt::format("Scene with build index {} is not in the build list", buildIndex));
+    return false;
+  }
+  pendingScene_ = buildIndex;
+  return true;
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (!LoadScene(buildIndex)) return false;
+  pendingScene_ = -1;
+  PerformSceneLoad(buildIndex);
+  return true;
+}
+
+void Engine::PerformSceneLoad(int buildIndex) {
+  // Objects of the old scene that were scheduled for destruction go with it.
+  toDestroy_.clear();
+  std::vector<std::unique_ptr<Node>> old;
+  old.swap(activeScene_.roots);
+  for (auto& r : old) TearDown(std::move(r));
+
+  activeScene_.name = sceneSource_->sceneName(buildIndex);
+  activeScene_.buildIndex = buildIndex;
+  Scene built;
+  built.name = activeScene_.name;
+  built.buildIndex = buildIndex;
+  if (!sceneSource_->Build(*this, buildIndex, built)) built.roots.clear();
+  // Roots are taken in one by one so each is attached (and its components awake)
+  // only once it is part of the scene.
+  for (auto& r : built.roots) {
+    Node& ref = *r;
+    activeScene_.roots.push_back(std::move(r));
+    Attach(ref);
+  }
+  std::erase_if(sceneListeners_, [](const SceneListener& l) { return l.owner.expired(); });
+  auto listeners = sceneListeners_;
+  for (auto& l : listeners)
+    if (!l.owner.expired()) l.fn(activeScene_);
+}
+
+void Engine::AddSceneLoadedListener(const Life& owner, std::function<void(const Scene&)> listener) {
+  sceneListeners_.push_back({owner.Watch(), std::move(listener)});
+}
+
+Node& Engine::CreateRoot(std::string name) {
+  auto root = std::make_unique<Node>(std::move(name));
+  root->setSize(config_.canvasSize);
+  Node& ref = *root;
+  activeScene_.roots.push_back(std::move(root));
+  Attach(ref);
+  return ref;
+}
+
+void Engine::DontDestroyOnLoad(Node& root) {
+  auto it = std::find_if(activeScene_.roots.begin(), activeScene_.roots.end(),
+                         [&](auto& r) { return r.get() == &root; });
+  if (it == activeScene_.roots.end()) {
+    const bool alreadyPersistent = std::any_of(persistent_.begin(), persistent_.end(),
+                                               [&](auto& r) { return r.get() == &root; });
+    if (!alreadyPersistent)
+      debug::LogWarning(fmt::format("DontDestroyOnLoad only works for root nodes: {}", root.Path()));
+    return;
+  }
+  persistent_.push_back(std::move(*it));
+  activeScene_.roots.erase(it);
+}
+
+void Engine::Destroy(Node& node) {
+  if (std::find(toDestroy_.begin(), toDestroy_.end(), &node) == toDestroy_.end()) toDestroy_.push_back(&node);
+}
+
+void Engine::FlushDestroyed() {
+  while (!toDestroy_.empty()) {
+    std::vector<Node*> batch;
+    batch.swap(toDestroy_);
+    // A node may sit inside another node of the batch: take outer nodes only once.
+    std::vector<Ref<Node>> refs;
+    for (Node* n : batch) refs.push_back(n->ref());
+    for (auto& r : refs) {
+      Node* n = r.get();
+      if (!n) continue;
+      std::unique_ptr<Node> owned;
+      if (Node* p = n->parent_) {
+        auto& s = p->children_;
+        auto it = std::find_if(s.begin(), s.end(), [n](auto& c) { return c.get() == n; });
+        owned = std::move(*it);
+        s.erase(it);
+      } else {
+        for (auto* list : {&activeScene_.roots, &persistent_}) {
+          auto it = std::find_if(list->begin(), list->end(), [n](auto& c) { return c.get() == n; });
+          if (it != list->end()) {
+            owned = std::move(*it);
+            list->erase(it);
+            break;
+          }
+        }
+      }
+      TearDown(std::move(owned));
+    }
+  }
+}
+
+std::vector<Node*> Engine::RootsInDrawOrder() const {
+  std::vector<Node*> roots;
+  for (auto& r : activeScene_.roots) roots.push_back(r.get());
+  for (auto& r : persistent_) roots.push_back(r.get());
+  std::stable_sort(roots.begin(), roots.end(), [](Node* a, Node* b) { return a->sortOrder() < b->sortOrder(); });
+  return roots;
+}
+
+namespace {
+
+// Front-most first: later siblings before earlier ones, children before parents.
+void CollectFrontToBack(Node& n, std::vector<Node*>& out) {
+  for (size_t i = n.childCount(); i-- > 0;) CollectFrontToBack(*n.child(i), out);
+  out.push_back(&n);
+}
+
+bool ShownInHierarchy(const Node& n) { return n.activeInHierarchy(); }
+
+}  // namespace
+
+Node* Engine::FindVisible(std::string_view nameOrPath) const {
+  const size_t slash = nameOrPath.find('/');
+  const std::string_view head = nameOrPath.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  auto roots = RootsInDrawOrder();
+  std::vector<Node*> all;
+  for (size_t i = roots.size(); i-- > 0;) CollectFrontToBack(*roots[i], all);
+  for (Node* n : all) {
+    if (n->name() != head) continue;
+    Node* target = rest.empty() ? n : n->FindPath(rest);
+    if (target && ShownInHierarchy(*target)) return target;
+  }
+  return nullptr;
+}
+
+// --- hit testing ------------------------------------------------------------
+
+namespace {
+
+void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, bool insideMasks, std::vector<Node*>& out) {
+  if (!n.activeSelf()) return;
+  const Affine2D m = parentToCanvas * n.LocalToParent();
+  Affine2D inv;
+  bool inRect = false;
+  if (m.Inverse(inv)) inRect = n.localRect().Contains(inv.Apply(p));
+  const bool childrenInside = insideMasks && (!n.isMask() || inRect);
+  for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, childrenInside, out);
+  if (n.acceptsPointer() && inRect && insideMasks) out.push_back(&n);
+}
+
+}  // namespace
+
+std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
+  std::vector<Node*> out;
+  const Affine2D canvas = Affine2D::Translate({config_.canvasSize.x / 2, config_.canvasSize.y / 2});
+  auto roots = RootsInDrawOrder();
+  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, true, out);
+  return out;
+}
+
+Node* Engine::HitTest(Vec2 canvasPoint) const {
+  auto all = HitTestAll(canvasPoint);
+  return all.empty() ? nullptr : all.front();
+}
+
+// --- frame ------------------------------------------------------------------
+
+void Engine::RunUpdates() {
+  updateList_.clear();
+  auto roots = RootsInDrawOrder();
+  std::function<void(Node&)> collect = [&](Node& n) {
+    if (!n.activeSelf()) return;
+    for (auto& c : n.components())
+      if (c->enabled_) updateList_.emplace_back(c.get(), c->life_.Watch());
+    for (size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i));
+  };
+  for (Node* r : roots) collect(*r);
+  // Every new component starts before any component updates in this frame.
+  for (auto& [c, life] : updateList_) {
+    if (life.expired() || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  const float dt = deltaTime_;
+  for (auto& [c, life] : updateList_) {
+    if (life.expired() || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->Update(dt);
+  }
+}
+
+void Engine::Step(double deltaTime) {
+  // Time is counted from the last change of frame length, so a fixed 1/60 s
+  // clock gives exactly frame / 60 with no drift from repeated addition.
+  if (deltaTime != lastDelta_) {
+    timeBase_ = time_;
+    frameBase_ = frame_;
+    lastDelta_ = deltaTime;
+  }
+  ++frame_;
+  deltaTime_ = static_cast<float>(deltaTime);
+  time_ = timeBase_ + static_cast<double>(frame_ - frameBase_) * deltaTime;
+
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    PerformSceneLoad(index);
+  }
+  dispatcher_.Dispatch(*this, input_);
+  RunUpdates();
+  scheduler_.Tick(time_, frame_);
+  tweens_.Tick(deltaTime_);
+  FlushDestroyed();
+}
+
+}  // namespace trovik

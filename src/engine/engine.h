@@ -1,0 +1,160 @@
+// The engine: services, scenes and the frame loop.
+//
+// One frame: pending scene load -> queued pointer input and its dispatch ->
+// Start of new components -> Update -> routines whose wait is over -> tweens ->
+// deferred destruction. A backend calls Step once per frame and then draws the
+// roots in RootsInDrawOrder.
+//
+// Sections: services / time / scenes and roots / input / frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/pointer_dispatch.h"
+#include "engine/pointer_input.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "engine/tween.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+
+namespace trovik {
+
+struct EngineServices {
+  std::shared_ptr<platform::Device> device;
+  std::shared_ptr<platform::Audio> audio;
+};
+
+struct EngineConfig {
+  std::vector<std::filesystem::path> contentRoots;
+  // Reference canvas every scene is laid out on (portrait phone).
+  Vec2 canvasSize{720, 1280};
+  std::uint32_t randomSeed = 0x7105u;
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, EngineServices services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; static facades of the game reach services through
+  // it. Set by the constructor, cleared by the destructor.
+  static Engine* Current();
+
+  // --- services ---------------------------------------------------------------
+  Log& log() { return Log::Get(); }
+  ResourceStore& resources() { return resources_; }
+  SettingsStore& settings() { return *settings_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenRunner& tweens() { return tweens_; }
+  Random& random() { return random_; }
+  platform::Device& device() { return *services_.device; }
+  platform::Audio& audio() { return *services_.audio; }
+  const EngineServices& services() const { return services_; }
+
+  // --- time -------------------------------------------------------------------
+  float deltaTime() const { return deltaTime_; }
+  double time() const { return time_; }
+  std::uint64_t frameCount() const { return frame_; }
+
+  // --- scenes and roots -------------------------------------------------------
+  Vec2 canvasSize() const { return config_.canvasSize; }
+  // The build list and the builder of scene content.
+  void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+  SceneSource* sceneSource() const { return sceneSource_.get(); }
+  // Single-scene load by build index: happens at the start of the next frame,
+  // replacing the active scene except persistent objects. Returns false (with an
+  // error line) for an index outside the build list.
+  bool LoadScene(int buildIndex);
+  // Loads at once (start-up, tests); same rules otherwise.
+  bool LoadSceneNow(int buildIndex);
+  const Scene& activeScene() const { return activeScene_; }
+  // Requested but not yet loaded, or -1.
+  int pendingSceneIndex() const { return pendingScene_; }
+  // Called after every scene load, once the new scene's objects are awake.
+  void AddSceneLoadedListener(const Life& owner, std::function<void(const Scene&)> listener);
+
+  // A new root node (a canvas the size of the reference canvas) in the active scene.
+  Node& CreateRoot(std::string name);
+  // Moves a root of the active scene to the persistent set that survives loads.
+  void DontDestroyOnLoad(Node& root);
+  // Destroys a node and its subtree at the end of the frame (at once for a node
+  // that is not attached).
+  void Destroy(Node& node);
+  // Every root, persistent ones included, in drawing order.
+  std::vector<Node*> RootsInDrawOrder() const;
+  // First node shown in the hierarchy with this name, or a path "A/B" whose
+  // first name may be any node's name. Searches roots from front to back.
+  Node* FindVisible(std::string_view nameOrPath) const;
+  // Takes a detached tree into the world: sets the engine on every node, wakes
+  // and enables its components.
+  void Attach(Node& node);
+
+  // --- input ------------------------------------------------------------------
+  PointerInput& input() { return input_; }
+  // Every node shown and accepting pointers under a canvas point, front-most first.
+  std::vector<Node*> HitTestAll(Vec2 canvasPoint) const;
+  Node* HitTest(Vec2 canvasPoint) const;
+
+  // --- frame ------------------------------------------------------------------
+  // Advances one frame of `deltaTime` seconds.
+  void Step(double deltaTime);
+
+ private:
+  friend class Node;
+  friend class Component;
+  void PerformSceneLoad(int buildIndex);
+  void WakeTree(Node& node);
+  void EnableTree(Node& node);
+  void DisableTree(Node& node);
+  void TearDown(std::unique_ptr<Node> node);
+  void TearDownTree(Node& node);
+  void RunUpdates();
+  void FlushDestroyed();
+  void OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy);
+  void OnComponentAdded(Component& component);
+  void OnComponentEnabledChanged(Component& component);
+
+  EngineConfig config_;
+  EngineServices services_;
+  ResourceStore resources_;
+  std::unique_ptr<SettingsStore> settings_;
+  Scheduler scheduler_;
+  TweenRunner tweens_;
+  Random random_;
+  PointerInput input_;
+  PointerDispatcher dispatcher_;
+  std::shared_ptr<SceneSource> sceneSource_;
+  Scene activeScene_;
+  std::vector<std::unique_ptr<Node>> persistent_;
+  std::vector<Node*> toDestroy_;
+  struct SceneListener {
+    std::weak_ptr<void> owner;
+    std::function<void(const Scene&)> fn;
+  };
+  std::vector<SceneListener> sceneListeners_;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> updateList_;
+  int pendingScene_ = -1;
+  double lastDelta_ = -1;
+  double timeBase_ = 0;
+  std::uint64_t frameBase_ = 0;
+  float deltaTime_ = 0;
+  double time_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace trovik

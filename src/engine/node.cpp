@@ -1,0 +1,260 @@
+#include "engine/node.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace trovik {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+// Children and components go with the node. Lifecycle notifications (OnDisable,
+// OnDestroy) are the engine's job before it lets a tree go; a tree that never
+// entered the world just frees its memory.
+Node::~Node() {
+  life_.End();
+  for (auto& c : components_) c->life_.End();
+  components_.clear();
+  children_.clear();
+}
+
+// --- placement and layout ---------------------------------------------------
+
+Vec2 Node::ParentSize() const {
+  if (parent_) return parent_->size();
+  if (engine_) return engine_->canvasSize();
+  return {0, 0};
+}
+
+Rect Node::rectInParent() const {
+  const Vec2 ps = ParentSize();
+  // Parent space has its origin at the parent's centre.
+  const float left = (anchorMin_.x - 0.5f) * ps.x + offsetMin_.x;
+  const float bottom = (anchorMin_.y - 0.5f) * ps.y + offsetMin_.y;
+  const float right = (anchorMax_.x - 0.5f) * ps.x + offsetMax_.x;
+  const float top = (anchorMax_.y - 0.5f) * ps.y + offsetMax_.y;
+  return {left, bottom, right - left, top - bottom};
+}
+
+Rect Node::localRect() const {
+  const Vec2 s = size();
+  return {-s.x / 2, -s.y / 2, s.x, s.y};
+}
+
+Vec2 Node::size() const {
+  if (anchorMin_ == anchorMax_) return offsetMax_ - offsetMin_;
+  const Rect r = rectInParent();
+  return {r.width, r.height};
+}
+
+Vec3 Node::localPosition() const {
+  if (anchorMin_ == Vec2{0.5f, 0.5f} && anchorMax_ == anchorMin_) {
+    return {(offsetMin_.x + offsetMax_.x) / 2, (offsetMin_.y + offsetMax_.y) / 2, localZ_};
+  }
+  const Vec2 c = rectInParent().center();
+  return {c.x, c.y, localZ_};
+}
+
+void Node::setLocalPosition(Vec3 p) {
+  const Vec3 cur = localPosition();
+  const Vec2 d{p.x - cur.x, p.y - cur.y};
+  offsetMin_ = offsetMin_ + d;
+  offsetMax_ = offsetMax_ + d;
+  localZ_ = p.z;
+}
+
+void Node::setLocalX(float x) {
+  const Vec3 cur = localPosition();
+  setLocalPosition(Vec3{x, cur.y, cur.z});
+}
+
+void Node::setSize(Vec2 s) {
+  const Vec2 cur = size();
+  const Vec2 half{(s.x - cur.x) / 2, (s.y - cur.y) / 2};
+  offsetMin_ = offsetMin_ - half;
+  offsetMax_ = offsetMax_ + half;
+}
+
+void Node::setAnchors(Vec2 min, Vec2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+}
+
+void Node::setOffsets(Vec2 min, Vec2 max) {
+  offsetMin_ = min;
+  offsetMax_ = max;
+}
+
+// --- visibility ---------------------------------------------------------------
+
+bool Node::activeInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return true;
+}
+
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  const bool was = activeInHierarchy();
+  active_ = active;
+  NotifyActiveChanged(was);
+}
+
+void Node::NotifyActiveChanged(bool wasActive) {
+  if (engine_) engine_->OnNodeActiveChanged(*this, wasActive);
+}
+
+// --- hierarchy ----------------------------------------------------------------
+
+Node& Node::AddChild(std::string name) {
+  auto child = std::make_unique<Node>(std::move(name));
+  Node& ref = *child;
+  ref.parent_ = this;
+  children_.push_back(std::move(child));
+  if (engine_) engine_->Attach(ref);
+  return ref;
+}
+
+bool Node::SetParent(Node* newParent) {
+  if (!newParent || !parent_) return false;
+  for (Node* n = newParent; n; n = n->parent_)
+    if (n == this) return false;
+  if (newParent == parent_) {
+    SetAsLastSibling();
+    return true;
+  }
+  const bool was = activeInHierarchy();
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = newParent;
+  newParent->children_.push_back(std::move(self));
+  if (!engine_ && newParent->engine_) {
+    newParent->engine_->Attach(*this);
+  } else if (engine_ && was != activeInHierarchy()) {
+    NotifyActiveChanged(was);
+  }
+  return true;
+}
+
+int Node::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  const int from = siblingIndex();
+  const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+  if (from == to) return;
+  std::unique_ptr<Node> self = std::move(s[from]);
+  s.erase(s.begin() + from);
+  s.insert(s.begin() + to, std::move(self));
+}
+
+void Node::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+void Node::Destroy() {
+  if (engine_) {
+    engine_->Destroy(*this);
+    return;
+  }
+  if (!parent_) return;  // a detached root is owned by whoever made it
+  auto& s = parent_->children_;
+  auto it = std::find_if(s.begin(), s.end(), [this](auto& c) { return c.get() == this; });
+  if (it != s.end()) s.erase(it);  // deletes this
+}
+
+Node* Node::FindChild(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+Node* Node::FindPath(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty() && cur) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    cur = cur->FindChild(head);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(cur);
+}
+
+Node* Node::root() {
+  Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n;
+}
+
+std::string Node::Path() const {
+  if (!parent_) return name_;
+  return parent_->Path() + "/" + name_;
+}
+
+// --- image, text, components -------------------------------------------------------
+
+Image& Node::EnsureImage() {
+  if (!image_) image_.emplace();
+  return *image_;
+}
+
+TextLabel& Node::EnsureText() {
+  if (!text_) text_.emplace();
+  return *text_;
+}
+
+Component& Node::AddComponent(std::unique_ptr<Component> component) {
+  component->node_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  if (engine_) engine_->OnComponentAdded(ref);
+  return ref;
+}
+
+Engine* Node::engine() const { return engine_; }
+
+// --- transforms ---------------------------------------------------------------
+
+Affine2D Node::LocalToParent() const {
+  const Vec3 p = localPosition();
+  return Affine2D::Translate({p.x, p.y}) * Affine2D::RotateDegrees(rotationZ_) * Affine2D::Scale(scale_.x, scale_.y);
+}
+
+Affine2D Node::LocalToCanvas() const {
+  Affine2D m = LocalToParent();
+  for (const Node* n = parent_; n; n = n->parent_) m = n->LocalToParent() * m;
+  // A root's space is the canvas with its origin moved to the canvas centre.
+  const Node* top = this;
+  while (top->parent_) top = top->parent_;
+  const Vec2 cs = top->engine_ ? top->engine_->canvasSize() : Vec2{0, 0};
+  return Affine2D::Translate({cs.x / 2, cs.y / 2}) * m;
+}
+
+Vec2 Node::CanvasToLocal(Vec2 canvasPoint, bool* ok) const {
+  Affine2D inv;
+  const bool invertible = LocalToCanvas().Inverse(inv);
+  if (ok) *ok = invertible;
+  return invertible ? inv.Apply(canvasPoint) : Vec2{};
+}
+
+void Node::setCanvasPosition(Vec2 canvasPoint) {
+  if (!parent_) {
+    const Vec2 cs = engine_ ? engine_->canvasSize() : Vec2{0, 0};
+    setLocalPosition(Vec3{canvasPoint.x - cs.x / 2, canvasPoint.y - cs.y / 2, localZ_});
+    return;
+  }
+  bool ok = false;
+  const Vec2 inParent = parent_->CanvasToLocal(canvasPoint, &ok);
+  if (ok) setLocalPosition(Vec3{inParent.x, inParent.y, localZ_});
+}
+
+}  // namespace trovik

@@ -1,0 +1,222 @@
+// The display node: one element of the UI tree.
+//
+// A node is a rectangle placed by its centre relative to its parent's centre
+// (y up), with a local scale (negative x mirrors), a z rotation in degrees and an
+// optional image or text label. Later siblings are drawn over earlier ones and
+// children over their parent. A node owns its children and its components;
+// destroying a node destroys its subtree with everything attached to it.
+//
+// Layout follows anchored rectangles: the node's edges are given by anchors (in
+// fractions of the parent's rectangle) plus offsets of its lower-left and
+// upper-right corners. With both anchors at the parent's centre (the default)
+// the offsets are simply the node's half size around its local position.
+//
+// Sections: placement and layout / visibility / hierarchy / image, text, mask /
+// components / transforms.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/life.h"
+#include "engine/math.h"
+#include "engine/resources.h"
+
+namespace trovik {
+
+class Component;
+class Engine;
+
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct Image {
+  SpriteHandle sprite;  // may be empty: the rectangle is drawn as plain colour
+  Color color = Color::White();
+  bool enabled = true;
+};
+
+struct TextLabel {
+  std::string text;
+  FontHandle font;
+  float fontSize = 32;
+  Color color = {0, 0, 0, 1};
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  float lineSpacing = 1.0f;
+  bool enabled = true;
+};
+
+class Node {
+ public:
+  explicit Node(std::string name = "Node");
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  Ref<Node> ref() { return Ref<Node>(this, life_); }
+  const Life& life() const { return life_; }
+
+  // --- placement and layout -------------------------------------------------
+  Vec3 localPosition() const;
+  void setLocalPosition(Vec3 p);
+  void setLocalPosition(Vec2 p) { setLocalPosition(Vec3{p.x, p.y, localZ_}); }
+  void setLocalX(float x);
+  Vec3 localScale() const { return scale_; }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+  float rotation() const { return rotationZ_; }  // degrees, counter-clockwise
+  void setRotation(float degrees) { rotationZ_ = degrees; }
+  Vec2 size() const;                             // current width and height
+  void setSize(Vec2 size);                       // keeps the centre in place
+  float width() const { return size().x; }
+  float height() const { return size().y; }
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 offsetMin() const { return offsetMin_; }
+  Vec2 offsetMax() const { return offsetMax_; }
+  // Setting anchors keeps the offsets; the rectangle follows the new anchors.
+  void setAnchors(Vec2 min, Vec2 max);
+  void setOffsets(Vec2 min, Vec2 max);
+  // The node's rectangle in its parent's space (origin at the parent's centre),
+  // before this node's own scale and rotation.
+  Rect rectInParent() const;
+  // The node's own rectangle in local space: centred on the origin.
+  Rect localRect() const;
+
+  // --- visibility -------------------------------------------------------------
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  // --- hierarchy --------------------------------------------------------------
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  Node* child(size_t i) const { return children_[i].get(); }
+  Node& AddChild(std::string name);
+  // Moves this node under a new parent (as the last child), keeping its local
+  // values. A null parent is refused; so is a parent inside this node's subtree.
+  bool SetParent(Node* newParent);
+  int siblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // Destroys this node and its subtree now. Must not be called on a root the
+  // engine owns; use Engine::Destroy for that.
+  void Destroy();
+  // The direct child with this name (first in order), or null.
+  Node* FindChild(std::string_view name) const;
+  // A descendant by path of names "A/B/C" relative to this node, or null.
+  Node* FindPath(std::string_view path) const;
+  Node* root();
+  // Names from the root down to this node, joined with "/".
+  std::string Path() const;
+
+  // --- image, text, mask, input -----------------------------------------------
+  std::optional<Image>& image() { return image_; }
+  const std::optional<Image>& image() const { return image_; }
+  Image& EnsureImage();
+  std::optional<TextLabel>& text() { return text_; }
+  const std::optional<TextLabel>& text() const { return text_; }
+  TextLabel& EnsureText();
+  // A mask clips the drawing (and hit testing) of its descendants to its picture.
+  bool isMask() const { return mask_; }
+  void setMask(bool mask) { mask_ = mask; }
+  bool showMaskGraphic() const { return showMaskGraphic_; }
+  void setShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
+  // Whether a pointer over this node's rectangle hits it.
+  bool acceptsPointer() const { return acceptsPointer_; }
+  void setAcceptsPointer(bool accepts) { acceptsPointer_ = accepts; }
+  // Drawing order of root nodes (canvases): higher is drawn later.
+  int sortOrder() const { return sortOrder_; }
+  void setSortOrder(int order) { sortOrder_ = order; }
+
+  // --- components ---------------------------------------------------------------
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Engine* engine() const;
+  void setEngine(Engine* engine) { engine_ = engine; }
+
+  // --- transforms -------------------------------------------------------------
+  // From this node's local space (origin at its centre) to its parent's space.
+  Affine2D LocalToParent() const;
+  // From this node's local space to canvas space.
+  Affine2D LocalToCanvas() const;
+  Vec2 CanvasToLocal(Vec2 canvasPoint, bool* ok = nullptr) const;
+  Vec2 LocalToCanvasPoint(Vec2 localPoint) const { return LocalToCanvas().Apply(localPoint); }
+  // Canvas position of the centre.
+  Vec2 canvasPosition() const { return LocalToCanvasPoint({0, 0}); }
+  // Moves the node so that its centre lands on a canvas point.
+  void setCanvasPosition(Vec2 canvasPoint);
+
+ private:
+  friend class Engine;
+  void NotifyActiveChanged(bool wasActive);
+  Vec2 ParentSize() const;
+
+  std::string name_;
+  Life life_;
+  Engine* engine_ = nullptr;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 offsetMin_{-50, -50};
+  Vec2 offsetMax_{50, 50};
+  float localZ_ = 0;
+  Vec3 scale_{1, 1, 1};
+  float rotationZ_ = 0;
+  std::optional<Image> image_;
+  std::optional<TextLabel> text_;
+  bool mask_ = false;
+  bool showMaskGraphic_ = true;
+  bool acceptsPointer_ = false;
+  int sortOrder_ = 0;
+};
+
+}  // namespace trovik
+
+#include "engine/component.h"
+
+namespace trovik {
+
+template <class T, class... Args>
+T& Node::AddComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *c;
+  AddComponent(std::move(c));
+  return ref;
+}
+
+template <class T>
+T* Node::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Node::GetComponentInParent() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (auto* t = n->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace trovik

@@ -1,0 +1,81 @@
+#include "shell/game_data.h"
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "stage/level_data_json.h"
+
+namespace TrovikEditor {
+
+const LocalizeResource* GameData::GetLocalizeResource(LocalizeTarget target) const {
+  auto find = [&](LocalizeTarget t) -> const LocalizeResource* {
+    for (const auto& r : localizeResources)
+      if (r.localizeTarget == t) return &r;
+    return nullptr;
+  };
+  if (const auto* r = find(target)) return r;
+  return find(LocalizeTarget::日本);
+}
+
+namespace {
+
+void Fail(const std::string& path, const std::string& field, const std::string& what) {
+  trovik::debug::LogError(fmt::format("Game data \"{}\": {}: {}", path, field, what));
+}
+
+// A list of content paths; a wrong entry is reported and skipped.
+std::vector<std::string> PathList(const nlohmann::json& j, const std::string& path, const char* key) {
+  std::vector<std::string> out;
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return out;
+  if (!it->is_array()) {
+    Fail(path, key, "expected a list of resource paths");
+    return out;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& e = (*it)[i];
+    if (e.is_string() && !e.get<std::string>().empty())
+      out.push_back(e.get<std::string>());
+    else
+      Fail(path, fmt::format("{}[{}]", key, i), "expected a resource path");
+  }
+  return out;
+}
+
+trovik::AudioClipHandle Clip(trovik::ResourceStore& store, const nlohmann::json& j, const std::string& path,
+                             const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return nullptr;
+  if (!it->is_string()) {
+    Fail(path, key, "expected a sound path");
+    return nullptr;
+  }
+  return store.LoadAudioClip(it->get<std::string>());
+}
+
+}  // namespace
+
+std::shared_ptr<const GameData> GameData::Load(trovik::ResourceStore& store, const std::string& path) {
+  auto data = std::make_shared<GameData>();
+  auto record = store.LoadRecord(path);
+  if (!record) return data;
+  const auto& j = record->json;
+  if (!j.is_object()) {
+    Fail(path, "(top level)", "expected a JSON object");
+    return data;
+  }
+  data->itemSound = Clip(store, j, path, "itemSound");
+  data->bgm = Clip(store, j, path, "bgm");
+  for (const auto& p : PathList(j, path, "localizeResources"))
+    if (auto r = LoadLocalizeResource(store, p)) data->localizeResources.push_back(std::move(*r));
+  // Every stage is read and checked now, so an authoring error shows at launch
+  // with the file and field that cause it, not in the middle of play.
+  data->levelDataPaths = PathList(j, path, "levelDatas");
+  for (const auto& p : data->levelDataPaths) {
+    auto level = LoadLevelDataRecord(store, p);
+    data->levelDatas.push_back(level ? std::make_shared<const LevelData>(std::move(*level)) : nullptr);
+  }
+  return data;
+}
+
+}  // namespace TrovikEditor

@@ -1,0 +1,152 @@
+// The headless runner as other tools use it: options, script, output lines.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/runner/runner_session.h"
+#include "support/engine_fixture.h"
+
+namespace trovik::test {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs trovik-headless with a script on standard input.
+RunResult RunHeadless(const std::string& args, const std::string& script) {
+  TempDir tmp;
+  const auto scriptFile = tmp.path() / "script.txt";
+  const auto errFile = tmp.path() / "stderr.txt";
+  std::ofstream(scriptFile) << script;
+  const std::string cmd = std::string("'") + TROVIK_HEADLESS_BIN + "' " + args + " --script '" +
+                          scriptFile.string() + "' 2>'" + errFile.string() + "'";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream e(errFile);
+  std::stringstream es;
+  es << e.rdbuf();
+  r.err = es.str();
+  return r;
+}
+
+std::vector<nlohmann::json> States(const std::string& out) {
+  std::vector<nlohmann::json> states;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("STATE ", 0) == 0) states.push_back(nlohmann::json::parse(line.substr(6)));
+  return states;
+}
+
+TEST(HeadlessRunner, FirstLaunchWritesTheFreshProgressFile) {
+  TempDir save;
+  auto r = RunHeadless("--save-dir '" + save.path().string() + "'", "frames 2\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  std::ifstream f(save.path() / "SaveData", std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  EXPECT_EQ(text.str(),
+            "{\"_isFirstTime\":false,\"_isOpeningWatch\":false,\"_isEndingWatch\":false,\"_isEndingWatch2\":false,"
+            "\"_isLastStageWatch\":false,\"_isLastStageWatch2\":false,\"_isTutorialWatch\":false,"
+            "\"_isSoundEnabled\":true,\"_isQuellinConnect\":false,\"_progress\":0,\"_random\":0}");
+  auto states = States(r.out);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["save"]["_isFirstTime"], false);
+  EXPECT_EQ(states[0]["initialized"], true);
+  EXPECT_EQ(states[0]["frame"], 3);  // the launch frame and two more
+  EXPECT_NE(r.out.find("SCENE SdkLoad\n"), std::string::npos);
+}
+
+TEST(HeadlessRunner, CorruptProgressFileIsKeptAndTheRunGoesOn) {
+  TempDir save;
+  std::ofstream(save.path() / "SaveData") << "not json";
+  auto r = RunHeadless("--save-dir '" + save.path().string() + "'", "dump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nE Progress file "), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(save.path() / "SaveData.unreadable"));
+  EXPECT_EQ(States(r.out).at(0)["save"]["_progress"], 0);
+}
+
+TEST(HeadlessRunner, WaitAdvancesWholeFramesOfTheFixedClock) {
+  auto r = RunHeadless("", "wait 1\ndump\nwait 0.01\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto s = States(r.out);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0]["frame"], 61);
+  EXPECT_EQ(s[1]["frame"], 62);
+}
+
+TEST(HeadlessRunner, LanguageOptionChoosesTheDisplayLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ja", "ja"}, {"en", "en"}, {"ko", "ko"}, {"zh-Hans", "zh-Hans"}, {"zh-Hant", "zh-Hant"}, {"fr", "en"},
+      {"zh", "en"}};
+  for (auto [code, expected] : cases) {
+    auto r = RunHeadless(std::string("--lang ") + code, "dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(States(r.out).at(0)["language"], expected) << code;
+  }
+}
+
+TEST(HeadlessRunner, BadArgumentsAndScriptLinesExitWithStatusTwo) {
+  struct Case {
+    std::string args, script, errorPart;
+  };
+  const Case cases[] = {
+      {"--no-such-option", "", "no-such-option"},
+      {"--screen 12", "", "--screen"},
+      {"--content /no/such/dir", "", "/no/such/dir"},
+      {"", "frames 1\nfly away\n", "script line 2"},
+      {"", "wait soon\n", "script line 1"},
+      {"", "# fine\n\nframes -3\n", "script line 3"},
+      {"", "dump extra\n", "usage: dump"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunHeadless(c.args, c.script);
+    EXPECT_EQ(r.status, 2) << c.args << " / " << c.script;
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("STATE"), std::string::npos);  // nothing ran
+  }
+}
+
+TEST(HeadlessRunner, EveryOutputLineCarriesAKnownPrefix) {
+  TempDir pack;
+  // A language resource whose font is missing gives an error line; a stage
+  // pack root given first overlays the bundled content.
+  std::filesystem::create_directories(pack.path() / "Languages");
+  std::ofstream(pack.path() / "Languages" / "en.json") << R"({"localizeTarget": 1, "font": "Fonts/none.ttf"})";
+  auto r = RunHeadless("--content '" + pack.path().string() + "' --content '" TROVIK_CONTENT_DIR "'", "dump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_GE(line.size(), 2u);
+    const std::string prefix = line.substr(0, line.find(' '));
+    EXPECT_TRUE(prefix == "I" || prefix == "W" || prefix == "E" || prefix == "STATE" || prefix == "SCENE") << line;
+  }
+  EXPECT_NE(r.out.find("Fonts/none.ttf"), std::string::npos);
+}
+
+TEST(HeadlessRunner, NewlinesInsideATextAreWrittenEscaped) {
+  std::ostringstream out;
+  runner::RunnerOptions options;
+  TempDir save;
+  options.saveDir = save.path();
+  runner::RunnerSession session(options, out);
+  debug::LogWarning("first\nsecond");
+  EXPECT_EQ(out.str(), "W first\\nsecond\n");
+}
+
+}  // namespace
+}  // namespace trovik::test
