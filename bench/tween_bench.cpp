@@ -1,5 +1,4 @@
 // Cost of one frame of the tween runner with many tweens in flight.
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -10,15 +9,18 @@
 namespace trovik {
 namespace {
 
-// One Tick over 1,000 running position tweens. The tweens are long enough that
-// none finishes while the benchmark runs, so every iteration does the full work.
-void BM_TickThousandPositionTweens(benchmark::State& state) {
+// One Tick over `count` running position tweens, each on its own node. The
+// tweens are long enough that none finishes while the benchmark runs, so every
+// iteration does the full work. allEases cycles through every curve instead of
+// the linear one that moves and pans use.
+void TickPositionTweens(benchmark::State& state, bool allEases) {
   const int count = static_cast<int>(state.range(0));
   Node root("Root");
   TweenRunner runner;
   for (int i = 0; i < count; ++i) {
     Node& n = root.AddChild("N" + std::to_string(i));
-    runner.TweenLocalPosition(n, {static_cast<float>(i), 100, 0}, 1e9f, static_cast<Ease>(i % kEaseCount));
+    const Ease ease = allEases ? EaseFromNumber(i % kEaseCount) : Ease::Linear;
+    runner.TweenLocalPosition(n, {static_cast<float>(i), 100, 0}, 1e9f, ease);
   }
   for (auto _ : state) {
     runner.Tick(1.0f / 60.0f);
@@ -26,9 +28,13 @@ void BM_TickThousandPositionTweens(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TickThousandPositionTweens)->Arg(1000);
 
-// Finished tweens must not slow later frames: all complete on the first tick.
+void BM_TickPositionTweensLinear(benchmark::State& state) { TickPositionTweens(state, false); }
+void BM_TickPositionTweensAllEases(benchmark::State& state) { TickPositionTweens(state, true); }
+BENCHMARK(BM_TickPositionTweensLinear)->Arg(1000);
+BENCHMARK(BM_TickPositionTweensAllEases)->Arg(1000);
+
+// Finished tweens must not slow later frames: all of these end on the first tick.
 void BM_TickAfterThousandFinished(benchmark::State& state) {
   Node root("Root");
   TweenRunner runner;
@@ -37,6 +43,19 @@ void BM_TickAfterThousandFinished(benchmark::State& state) {
   for (auto _ : state) runner.Tick(1.0f / 60.0f);
 }
 BENCHMARK(BM_TickAfterThousandFinished);
+
+// The floor under the linear case: the node writes alone, without any tween.
+void BM_SetThousandPositionsDirectly(benchmark::State& state) {
+  Node root("Root");
+  for (int i = 0; i < 1000; ++i) root.AddChild("N" + std::to_string(i));
+  float x = 0;
+  for (auto _ : state) {
+    x += 0.001f;
+    for (const auto& child : root.children()) child->setLocalPosition(Vec3{x, 100, 0});
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SetThousandPositionsDirectly);
 
 }  // namespace
 }  // namespace trovik

@@ -3,14 +3,20 @@
 #include "engine/button.h"
 #include "engine/component_registry.h"
 #include "engine/file_scene_source.h"
+#include "play/register_play_components.h"
+#include "sdk/register_sdk_components.h"
 #include "shell/game_manager.h"
+#include "shell/register_shell_components.h"
+#include "stage/register_stage_components.h"
 
 namespace trovik::app {
 
 void RegisterGameComponents() {
   auto& registry = ComponentRegistry::Global();
-  RegisterEngineComponents(registry);
-  registry.Register<TrovikEditor::GameManager>("GameManager");
+  TrovikEditor::RegisterStageComponents(registry);
+  TrovikEditor::RegisterPlayComponents(registry);
+  TrovikEditor::RegisterShellComponents(registry);
+  Veltmor::SDKManagement::Runtime::RegisterSdkComponents(registry);
 }
 
 std::unique_ptr<Engine> CreateGameEngine(EngineConfig config, EngineServices services) {

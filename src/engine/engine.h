@@ -25,6 +25,7 @@
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/service_registry.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
 #include "platform/audio.h"
@@ -35,6 +36,8 @@ namespace trovik {
 struct EngineServices {
   std::shared_ptr<platform::Device> device;
   std::shared_ptr<platform::Audio> audio;
+  // Everything else a backend offers (store review, open link, outside SDKs).
+  ServiceRegistry outside;
 };
 
 struct EngineConfig {
@@ -65,6 +68,11 @@ class Engine {
   platform::Device& device() { return *services_.device; }
   platform::Audio& audio() { return *services_.audio; }
   const EngineServices& services() const { return services_; }
+  // An outside service by interface, or null when the backend has none.
+  template <class Interface>
+  Interface* service() const {
+    return services_.outside.Get<Interface>();
+  }
 
   // --- time -------------------------------------------------------------------
   float deltaTime() const { return deltaTime_; }

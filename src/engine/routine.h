@@ -28,6 +28,12 @@
 //
 // Tasks (awaitable results, completion sources, cancellation) build on this in
 // engine/task.h.
+//
+// Compiler caveat (g++ 12): a co_await on a temporary written directly as an
+// if / while / switch condition, such as `if (co_await Fetch())`, is miscompiled:
+// the coroutine body does not run, or crashes. Bind the result first:
+// `auto fetched = co_await Fetch(); if (fetched) ...` or
+// `if (auto fetched = co_await Fetch()) ...`.
 #pragma once
 
 #include <coroutine>

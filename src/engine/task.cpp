@@ -104,7 +104,8 @@ Task<void> Delay(float seconds, CancellationToken token) {
   detail::CancelableTimer wait;
   wait.seconds = seconds;
   wait.token = std::move(token);
-  if (!co_await wait) co_await CancelTask{};
+  const bool elapsed = co_await wait;
+  if (!elapsed) co_await CancelTask{};
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {

@@ -2,13 +2,16 @@
 // completed from callbacks, waiting for several at once, and cancellation.
 //
 //   Task<int> CountDown(CancellationToken token) {
-//     if (!co_await Delay(3.0f, token)) co_return std::nullopt;  // canceled
+//     const bool elapsed = co_await Delay(3.0f, token);
+//     if (!elapsed) co_return std::nullopt;  // canceled
 //     co_return 42;
 //   }
 //   Routine Boot() {
 //     std::optional<int> n = co_await CountDown(source.token());
 //     bool allUp = co_await WhenAll(std::move(initialisers));
 //   }
+// (Results are bound to locals before testing them: see the compiler caveat in
+// engine/routine.h.)
 //
 // A Task is lazy: it runs when a Routine or Task awaits it (on the awaiting
 // routine, with the same owner), when it is given to Scheduler::Start, or inside
@@ -437,7 +440,8 @@ template <class T>
 Routine RunDetached(Task<T> task, std::shared_ptr<DetachedOutcome<T>> outcome) {
   MarkDoneOnExit<T> mark{outcome.get()};
   if constexpr (std::is_void_v<T>) {
-    if (co_await std::move(task)) outcome->result.emplace();
+    const bool ranToEnd = co_await std::move(task);
+    if (ranToEnd) outcome->result.emplace();
   } else {
     outcome->result = co_await std::move(task);
   }

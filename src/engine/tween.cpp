@@ -81,6 +81,7 @@ TweenId TweenRunner::Start(Node& node, Property property, Vec3 from, Vec3 change
   tween.change = change;
   tween.target = target;
   tween.duration = duration;
+  tween.inverseDuration = 1.0 / duration;  // used only when duration > 0
   tween.onComplete = std::move(onComplete);
   const TweenId id = tween.id;
 
@@ -214,7 +215,7 @@ void TweenRunner::Tick(float deltaTime) {
     if (tween.elapsed >= tween.duration * (1.0 - kFinishTolerance)) {
       Complete(tween);
     } else {
-      const float eased = Evaluate(tween.ease, static_cast<float>(tween.elapsed / tween.duration));
+      const float eased = Evaluate(tween.ease, static_cast<float>(tween.elapsed * tween.inverseDuration));
       Write(tween, Lerp(tween.from, tween.change, eased));
     }
   }

@@ -96,6 +96,7 @@ class TweenRunner {
     Vec3 change;                   // eased progress 1 is from + change
     Vec3 target;                   // written exactly on completion
     float duration = 0;
+    double inverseDuration = 0;    // a multiply per tick instead of a divide
     double elapsed = 0;            // double: summing thousands of frame times in float drifts
     Callback onComplete;
   };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -200,11 +201,13 @@ class Decoder {
     if (!j.is_string()) Refuse("expected a picture's content path, \"\" or null");
     const auto& path = j.get_ref<const std::string&>();
     if (path.empty()) return nullptr;
+    if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     if (!trovik::ResourceStore::IsSafePath(path)) Refuse(NotAContentPath(path));
     // Probing first keeps a missing file to this one line.
     if (!store_.Exists(path)) Refuse(fmt::format("picture not found: {}", Quote(path)));
     auto sprite = store_.LoadSprite(path);
     if (!sprite) Refuse(fmt::format("picture {} cannot be loaded", Quote(path)));
+    sprites_.emplace(path, sprite);
     return sprite;
   }
   // A sound that cannot be had is reported and left empty: the stage plays on
@@ -214,6 +217,7 @@ class Decoder {
     if (!j.is_string()) Refuse("expected a sound's content path, \"\" or null");
     const auto& path = j.get_ref<const std::string&>();
     if (path.empty()) return nullptr;
+    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
     if (!trovik::ResourceStore::IsSafePath(path)) {
       Report(NotAContentPath(path) + "; the sound stays silent");
       return nullptr;
@@ -223,7 +227,11 @@ class Decoder {
       return nullptr;
     }
     auto clip = store_.LoadAudioClip(path);
-    if (!clip) Report(fmt::format("sound {} cannot be loaded; it stays silent", Quote(path)));
+    if (!clip) {
+      Report(fmt::format("sound {} cannot be loaded; it stays silent", Quote(path)));
+      return nullptr;
+    }
+    clips_.emplace(path, clip);
     return clip;
   }
   static std::string NotAContentPath(const std::string& path) {
@@ -338,6 +346,10 @@ class Decoder {
   const std::string& source_;
   std::string path_;
   int depth_ = 0;
+  // Resources this record already uses, so that a picture named many times is
+  // probed once. Only usable ones are kept: every use of a lost sound is reported.
+  std::map<std::string, trovik::SpriteHandle, std::less<>> sprites_;
+  std::map<std::string, trovik::AudioClipHandle, std::less<>> clips_;
 };
 
 // --- encoding

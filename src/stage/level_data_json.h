@@ -15,10 +15,12 @@
 //   Stage "LevelDatas/a.json": _stageObjects[2].childObjects[0]._stageObjectEventResource: an object needs at least one state
 // Refused are: a value of the wrong type, a number outside its enumeration
 // (`_trigger`, `_layer`, `_event`; `_event` 25, MAX, is a member and is kept), a
-// picture that is missing or unreadable, and a record that breaks an invariant
-// of LevelData (see level_data.h). A missing or unreadable sound is not a
+// picture that is missing or unreadable, objects nested more than 64 deep, and a
+// record that breaks an invariant of LevelData (see level_data.h). Where the
+// store itself explains a failure (malformed JSON, a file that is there but is
+// not a picture) its line comes first. A missing or unreadable sound is not a
 // refusal: the error line is written in the same form and the clip stays empty,
-// so the stage plays with that sound silent.
+// so the stage plays with that sound silent. Keys that name no field are ignored.
 #pragma once
 
 #include <optional>

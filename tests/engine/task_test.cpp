@@ -468,7 +468,8 @@ struct IntervalGate {
   bool closed = false;
 
   static Task<void> Wait(IntervalGate* gate, CancellationToken token) {
-    if (co_await Delay(30.0f, token)) gate->closed = false;
+    const bool elapsed = co_await Delay(30.0f, token);
+    if (elapsed) gate->closed = false;
   }
   void Reset() {
     closed = true;

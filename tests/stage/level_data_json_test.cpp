@@ -74,7 +74,8 @@ EventResourceContainer Step(E kind, Lists l = {}) {
   return s;
 }
 
-EventResources List(TrovikEventTrigger trigger, trovik::SpriteHandle sprite, std::vector<EventResourceContainer> events) {
+EventResources List(TrovikEventTrigger trigger, trovik::SpriteHandle sprite,
+                    std::vector<EventResourceContainer> events) {
   EventResources list;
   list._trigger = trigger;
   list._triggerSprite = std::move(sprite);
@@ -289,13 +290,13 @@ TEST_F(LevelDataJsonTest, EveryLayerNumberIsAccepted) {
 TEST_F(LevelDataJsonTest, MissingSoundIsReportedAndLeftSilent) {
   const auto level = LoadLevelDataRecord(store_, "LevelDatas/missing_sound.json");
   ASSERT_TRUE(level.has_value());
-  ASSERT_EQ(level->_startEventContainers.size(), 3u);
+  ASSERT_EQ(level->_startEventContainers.size(), 4u);
   EXPECT_EQ(level->_startEventContainers[0]._clipResources, std::vector<trovik::AudioClipHandle>{nullptr});
   EXPECT_EQ(level->_startEventContainers[1]._clipResources, std::vector<trovik::AudioClipHandle>{nullptr});
   ASSERT_NE(level->_startEventContainers[2]._clipResources[0], nullptr);
   EXPECT_EQ(level->_startEventContainers[2]._clipResources[0]->path, "Sounds/knock.wav");
   const auto errors = ErrorLines();
-  ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+  ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
   EXPECT_EQ(errors[0],
             "Stage \"LevelDatas/missing_sound.json\": _startEventContainers[0]._clipResources[0]: "
             "sound not found: \"Sounds/nowhere.wav\"; it stays silent");
@@ -304,6 +305,12 @@ TEST_F(LevelDataJsonTest, MissingSoundIsReportedAndLeftSilent) {
   EXPECT_EQ(errors[2],
             "Stage \"LevelDatas/missing_sound.json\": _startEventContainers[1]._clipResources[0]: "
             "sound \"Sounds/empty.wav\" cannot be loaded; it stays silent");
+  // Every use of a lost sound is reported; a good one is shared.
+  EXPECT_EQ(errors[3],
+            "Stage \"LevelDatas/missing_sound.json\": _startEventContainers[3]._clipResources[1]: "
+            "sound not found: \"Sounds/nowhere.wav\"; it stays silent");
+  EXPECT_EQ(level->_startEventContainers[3]._clipResources[0], level->_startEventContainers[2]._clipResources[0]);
+  EXPECT_EQ(level->_startEventContainers[3]._clipResources[1], nullptr);
 }
 
 struct BadCase {
@@ -378,11 +385,11 @@ TEST_P(BadStageTest, IsRefusedWithOneLineNamingFileAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadStageTest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                         [](const ::testing::TestParamInfo<BadCase>& param) {
                            // "no_states.json" -> "NoStates"
                            std::string name;
                            bool upper = true;
-                           for (const char* ch = info.param.file; *ch != '\0' && *ch != '.'; ++ch) {
+                           for (const char* ch = param.param.file; *ch != '\0' && *ch != '.'; ++ch) {
                              if (*ch == '_') {
                                upper = true;
                              } else {

@@ -1,0 +1,1 @@
+# The SDL2 game window backend and the `trovik` executable.

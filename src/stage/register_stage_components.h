@@ -1,0 +1,13 @@
+// Registers the stage subsystem's component types (and their authored fields
+// and button handlers) so that scene files can name them.
+#pragma once
+
+namespace trovik {
+class ComponentRegistry;
+}
+
+namespace TrovikEditor {
+
+void RegisterStageComponents(trovik::ComponentRegistry& registry);
+
+}  // namespace TrovikEditor
