@@ -6,6 +6,7 @@
 #include "play/register_play_components.h"
 #include "sdk/register_sdk_components.h"
 #include "shell/game_manager.h"
+#include "shell/random_stage_manager.h"
 #include "shell/register_shell_components.h"
 #include "stage/register_stage_components.h"
 
@@ -24,6 +25,7 @@ std::unique_ptr<Engine> CreateGameEngine(EngineConfig config, EngineServices ser
   auto engine = std::make_unique<Engine>(std::move(config), std::move(services));
   engine->setSceneSource(std::make_shared<FileSceneSource>(*engine));
   TrovikEditor::GameManager::Create(*engine);
+  TrovikEditor::RandomStageManager::Create(*engine);
   return engine;
 }
 

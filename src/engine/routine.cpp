@@ -72,6 +72,7 @@ bool ReadyToAwait(const PromiseBase* awaited) {
 Scheduler::~Scheduler() {
   destroying_ = true;
   groups_.clear();
+  groupIndex_.clear();
   std::vector<Routine> frames;
   frames.reserve(entries_.size());
   for (auto& [id, entry] : entries_) frames.push_back(std::move(entry.routine));
@@ -98,7 +99,7 @@ RoutineId Scheduler::Start(const Life& owner, Routine routine) {
 
   const auto handle = routine.handle_;
   auto [it, inserted] = entries_.emplace(id, Entry{std::move(routine), owner.Watch()});
-  auto& ids = groups_[it->second.owner];
+  auto& ids = JoinGroup(it->second.owner);
   it->second.slotInGroup = ids.size();
   ids.push_back(id);
   Run(id, it->second, handle);
@@ -109,9 +110,9 @@ void Scheduler::Stop(RoutineId id) { End(id); }
 
 void Scheduler::StopAll(const Life& owner) {
   if (!owner.Alive()) return;  // a dead owner's routines are ended by the next Tick
-  const auto group = groups_.find(owner.Watch());
-  if (group == groups_.end()) return;
-  const std::vector<RoutineId> ids = group->second;  // End edits the group
+  const auto group = groupIndex_.find(owner.Watch());
+  if (group == groupIndex_.end()) return;
+  const std::vector<RoutineId> ids = groups_[group->second].routines;  // End edits the group
   for (RoutineId id : ids) End(id);
 }
 
@@ -144,8 +145,8 @@ void Scheduler::Tick(double timeSeconds, std::uint64_t frame) {
 
 std::size_t Scheduler::RunningCount() const {
   std::size_t count = 0;
-  for (const auto& [owner, ids] : groups_) {
-    if (!owner.expired()) count += ids.size();
+  for (const auto& group : groups_) {
+    if (!group.owner.expired()) count += group.routines.size();
   }
   return count;
 }
@@ -194,29 +195,45 @@ void Scheduler::ReleaseIfOver(RoutineId id) {
   if (it->second.ending || it->second.routine.handle_.promise().finished) End(id);
 }
 
+std::vector<RoutineId>& Scheduler::JoinGroup(const OwnerKey& owner) {
+  const auto [it, added] = groupIndex_.try_emplace(owner, groups_.size());
+  if (added) groups_.push_back({owner, {}});
+  return groups_[it->second].routines;
+}
+
 void Scheduler::LeaveGroup(RoutineId id, Entry& entry) {
   if (!entry.inGroup) return;
   entry.inGroup = false;
-  const auto group = groups_.find(entry.owner);
-  if (group == groups_.end()) return;
-  auto& ids = group->second;
+  const auto found = groupIndex_.find(entry.owner);
+  if (found == groupIndex_.end()) return;
+  const std::size_t index = found->second;
+  auto& ids = groups_[index].routines;
   const RoutineId last = ids.back();
   ids[entry.slotInGroup] = last;
   ids.pop_back();
   if (last != id) entries_.at(last).slotInGroup = entry.slotInGroup;
-  if (ids.empty()) groups_.erase(group);
+  if (ids.empty()) RemoveGroup(index);
+}
+
+void Scheduler::RemoveGroup(std::size_t index) {
+  groupIndex_.erase(groups_[index].owner);
+  if (index + 1 != groups_.size()) {
+    groups_[index] = std::move(groups_.back());
+    groupIndex_[groups_[index].owner] = index;
+  }
+  groups_.pop_back();
 }
 
 void Scheduler::EndRoutinesOfDeadOwners() {
   std::vector<RoutineId> doomed;
-  for (auto it = groups_.begin(); it != groups_.end();) {
-    if (!it->first.expired()) {
-      ++it;
+  for (std::size_t i = 0; i < groups_.size();) {
+    if (!groups_[i].owner.expired()) {
+      ++i;
       continue;
     }
-    for (RoutineId id : it->second) entries_.at(id).inGroup = false;
-    doomed.insert(doomed.end(), it->second.begin(), it->second.end());
-    it = groups_.erase(it);
+    for (RoutineId id : groups_[i].routines) entries_.at(id).inGroup = false;
+    doomed.insert(doomed.end(), groups_[i].routines.begin(), groups_[i].routines.end());
+    RemoveGroup(i);  // the last group moves into slot i
   }
   for (RoutineId id : doomed) End(id);
 }

@@ -20,7 +20,13 @@
 // - NextFrame: resumes at the next Tick.
 // - WaitUntil: the condition is checked once per Tick, first on the Tick after the
 //   wait began; resumes when it holds.
-// A routine started during a Tick is not resumed again in that same Tick.
+// A wait begun during a Tick never ends in that same Tick, so a routine started
+// from inside a Tick runs its first part at once and is resumed at the next one.
+// A routine whose owner has died is never resumed; its frame is destroyed at the
+// start of the next Tick (or at once by Stop / StopAll).
+//
+// The scheduler belongs to the main thread; only completion sources and
+// cancellation (engine/task.h) may be triggered from other threads.
 //
 // An exception leaving a routine body is written to the debug log as an error and
 // ends that coroutine; a routine awaiting it as a sub-routine then goes on, so a
@@ -362,21 +368,29 @@ class Scheduler {
     int running = 0;     // > 0 while the routine's code is on the stack
     bool ending = false;  // stopped while running: released when the run returns
   };
+  // The live routines of one owner. Owners are checked once per Tick by walking
+  // this flat list, which stays cheap with thousands of owners.
+  struct OwnerGroup {
+    std::weak_ptr<void> owner;
+    std::vector<RoutineId> routines;
+  };
   using OwnerKey = std::weak_ptr<void>;
-  using OwnerGroups = std::map<OwnerKey, std::vector<RoutineId>, std::owner_less<OwnerKey>>;
 
   void Wake(const detail::WakeRef& wake);
   void Run(RoutineId id, Entry& entry, std::coroutine_handle<> leaf);
   void End(RoutineId id);
   void ReleaseIfOver(RoutineId id);
+  std::vector<RoutineId>& JoinGroup(const OwnerKey& owner);
   void LeaveGroup(RoutineId id, Entry& entry);
+  void RemoveGroup(std::size_t index);
   void EndRoutinesOfDeadOwners();
   void WakeTimers();
   void CheckPredicates();
 
   detail::WaitQueues queues_;
   std::unordered_map<RoutineId, Entry> entries_;
-  OwnerGroups groups_;  // live routines by owner, so a dead owner is found per owner, not per routine
+  std::vector<OwnerGroup> groups_;
+  std::map<OwnerKey, std::size_t, std::owner_less<OwnerKey>> groupIndex_;  // owner -> index in groups_
   RoutineId nextId_ = 1;
   std::uint64_t frame_ = 0;
   bool ticking_ = false;

@@ -71,6 +71,7 @@ std::optional<LocalizeResource> LoadLocalizeResource(trovik::ResourceStore& stor
   in.Text("connectionError", r.connectionError);
   in.Text("toQuellinText", r.toQuellinText);
   in.Text("lastReviewText", r.lastReviewText);
+  in.Text("noVideoText", r.noVideoText);
   in.Sprite("titleLogoImage", r.titleLogoImage);
   in.Sprite("menuButton", r.menuButton);
   in.Sprite("hintButton", r.hintButton);

@@ -25,6 +25,7 @@ struct LocalizeResource {
   std::string connectionError;
   std::string toQuellinText;
   std::string lastReviewText;
+  std::string noVideoText;  // shown when a watch-video button finds no video ready
   trovik::SpriteHandle titleLogoImage;
   trovik::SpriteHandle menuButton;
   trovik::SpriteHandle hintButton;

@@ -6,6 +6,7 @@
 // a step that lacks a slot its kind needs does nothing either way.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "stage/trovik_event.h"
 
 namespace TrovikEditor {
+
+class LevelManager;
 
 struct EventResourceContainer {
   TrovikEvent _event = TrovikEvent::オブジェクト生成;
@@ -34,6 +37,13 @@ struct EventResourceContainer {
 
   TrovikEvent Event() const { return _event; }
   void SetEvent(TrovikEvent kind) { _event = kind; }
+
+  // Performs this step on the stage of `levelManager`. `delay` is the runner's
+  // wait value (only the delay kind writes it); `eventResourceContainers` is the
+  // runner's queue of steps still to run (only the branch kinds append to it).
+  // A kind outside the enumeration, and MAX, do nothing.
+  void Action(LevelManager& levelManager, float& delay,
+              std::deque<EventResourceContainer>& eventResourceContainers) const;
 
   // Steps compare equal when kind and every list are equal; sprites and clips
   // compare by resource identity.

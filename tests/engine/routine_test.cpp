@@ -1,5 +1,6 @@
 #include "engine/routine.h"
 
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,24 +58,33 @@ std::string WaitKindName(WaitKind kind) {
   return "?";
 }
 
-// Waits once, in the given way, for something that is due on the next Tick.
-Routine WaitOnce(WaitKind kind, bool* destroyed, int* resumes) {
-  FrameProbe probe{destroyed};
+// Waits, in the given way, for something that is due on the next Tick.
+Routine WaitFor(WaitKind kind) {
   switch (kind) {
     case WaitKind::Seconds: co_await WaitSeconds{1.0f / 60}; break;
     case WaitKind::ZeroSeconds: co_await WaitSeconds{0}; break;
     case WaitKind::Frame: co_await NextFrame{}; break;
     case WaitKind::Condition: co_await WaitUntil{[] { return true; }}; break;
   }
+}
+
+Routine WaitOnce(WaitKind kind, bool* destroyed, int* resumes) {
+  FrameProbe probe{destroyed};
+  co_await WaitFor(kind);
   ++*resumes;
 }
 
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::Get().Clear(); }
+  // A flag that outlives the scheduler, for probes in frames that may still be
+  // alive when a failing test returns.
+  bool* NewFlag() { return &flags_.emplace_back(false); }
+
+  std::deque<bool> flags_;
+  Life owner;
   Scheduler scheduler;
   FrameClock clock{scheduler};
-  Life owner;
 };
 
 TEST_F(RoutineTest, RunsNothingUntilStartedThenRunsToItsFirstWaitAtOnce) {
@@ -205,9 +215,9 @@ class RoutineOwnerDeath : public RoutineTest, public ::testing::WithParamInterfa
 TEST_P(RoutineOwnerDeath, EndsTheRoutineWithoutResumingItAndDestroysItsFrameByTheNextTick) {
   const auto [kind, death] = GetParam();
   auto routineOwner = std::make_unique<Life>();
-  bool destroyed = false;
+  bool* destroyed = NewFlag();
   int resumes = 0;
-  const RoutineId id = scheduler.Start(*routineOwner, WaitOnce(kind, &destroyed, &resumes));
+  const RoutineId id = scheduler.Start(*routineOwner, WaitOnce(kind, destroyed, &resumes));
   ASSERT_TRUE(scheduler.IsRunning(id));
 
   if (death == Death::LifeEnded) {
@@ -220,7 +230,7 @@ TEST_P(RoutineOwnerDeath, EndsTheRoutineWithoutResumingItAndDestroysItsFrameByTh
 
   clock.Step();  // the wait would be over in this Tick
   EXPECT_EQ(resumes, 0);
-  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(*destroyed);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWaits, RoutineOwnerDeath,
@@ -237,16 +247,28 @@ Routine EndLifeNextFrame(Life* victim) {
   victim->End();
 }
 
-TEST_F(RoutineTest, ARoutineWhoseOwnerDiesEarlierInTheSameTickIsNotResumed) {
+Routine WaitAskingCondition(int* asked, bool* destroyed) {
+  FrameProbe probe{destroyed};
+  co_await WaitUntil{[=] {
+    ++*asked;
+    return true;
+  }};
+}
+
+TEST_F(RoutineTest, ARoutineWhoseOwnerDiesEarlierInTheSameTickIsNotResumedNorItsConditionAsked) {
   Life victimOwner;
-  bool destroyed = false;
-  int resumes = 0;
+  bool* frameWaitDestroyed = NewFlag();
+  bool* conditionWaitDestroyed = NewFlag();
+  int resumes = 0, asked = 0;
   scheduler.Start(owner, EndLifeNextFrame(&victimOwner));
-  scheduler.Start(victimOwner, WaitOnce(WaitKind::Frame, &destroyed, &resumes));
+  scheduler.Start(victimOwner, WaitOnce(WaitKind::Frame, frameWaitDestroyed, &resumes));
+  scheduler.Start(victimOwner, WaitAskingCondition(&asked, conditionWaitDestroyed));
   clock.Step();
   EXPECT_EQ(resumes, 0);
+  EXPECT_EQ(asked, 0);
   clock.Step();
-  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(*frameWaitDestroyed);
+  EXPECT_TRUE(*conditionWaitDestroyed);
 }
 
 Routine Leaf(Trace* trace, bool* destroyed) {
@@ -273,14 +295,15 @@ Routine Outer(Trace* trace, const Scheduler* scheduler, bool* leafDestroyed, boo
 
 TEST_F(RoutineTest, AwaitedRoutineRunsToCompletionBeforeItsCallerGoesOn) {
   Trace trace;
-  bool leafDestroyed = false, middleDestroyed = false;
-  scheduler.Start(owner, Outer(&trace, &scheduler, &leafDestroyed, &middleDestroyed));
+  bool* leafDestroyed = NewFlag();
+  bool* middleDestroyed = NewFlag();
+  scheduler.Start(owner, Outer(&trace, &scheduler, leafDestroyed, middleDestroyed));
   EXPECT_EQ(trace, (Trace{"outer begin", "middle begin"}));
   clock.StepTo(10);
   EXPECT_EQ(trace, (Trace{"outer begin", "middle begin", "middle waited @6", "leaf begin", "leaf end",
                           "middle end @7", "outer end @7"}));
-  EXPECT_TRUE(leafDestroyed);
-  EXPECT_TRUE(middleDestroyed);
+  EXPECT_TRUE(*leafDestroyed);
+  EXPECT_TRUE(*middleDestroyed);
   EXPECT_EQ(scheduler.RunningCount(), 0u);
 }
 
@@ -289,8 +312,9 @@ TEST_F(RoutineTest, EndingARoutineInsideASubroutineDestroysEveryFrameOfTheChain)
     SCOPED_TRACE(byStop ? "Stop" : "owner death");
     Life chainOwner;
     Trace trace;
-    bool leafDestroyed = false, middleDestroyed = false;
-    const RoutineId id = scheduler.Start(chainOwner, Outer(&trace, &scheduler, &leafDestroyed, &middleDestroyed));
+    bool* leafDestroyed = NewFlag();
+    bool* middleDestroyed = NewFlag();
+    const RoutineId id = scheduler.Start(chainOwner, Outer(&trace, &scheduler, leafDestroyed, middleDestroyed));
     clock.StepTo(clock.frame + 6);  // now inside Leaf
     ASSERT_EQ(trace.back(), "leaf begin");
 
@@ -300,8 +324,8 @@ TEST_F(RoutineTest, EndingARoutineInsideASubroutineDestroysEveryFrameOfTheChain)
       chainOwner.End();
       clock.Step();
     }
-    EXPECT_TRUE(leafDestroyed);
-    EXPECT_TRUE(middleDestroyed);
+    EXPECT_TRUE(*leafDestroyed);
+    EXPECT_TRUE(*middleDestroyed);
     EXPECT_EQ(trace.back(), "leaf begin");
   }
 }
@@ -313,13 +337,14 @@ Routine WaitLong(bool* destroyed, int* resumes) {
 }
 
 TEST_F(RoutineTest, StopEndsOneRoutineAndDestroysItsFrameAtOnce) {
-  bool destroyedA = false, destroyedB = false;
+  bool* destroyedA = NewFlag();
+  bool* destroyedB = NewFlag();
   int resumes = 0;
-  const RoutineId a = scheduler.Start(owner, WaitLong(&destroyedA, &resumes));
-  const RoutineId b = scheduler.Start(owner, WaitLong(&destroyedB, &resumes));
+  const RoutineId a = scheduler.Start(owner, WaitLong(destroyedA, &resumes));
+  const RoutineId b = scheduler.Start(owner, WaitLong(destroyedB, &resumes));
   scheduler.Stop(a);
-  EXPECT_TRUE(destroyedA);
-  EXPECT_FALSE(destroyedB);
+  EXPECT_TRUE(*destroyedA);
+  EXPECT_FALSE(*destroyedB);
   EXPECT_FALSE(scheduler.IsRunning(a));
   EXPECT_TRUE(scheduler.IsRunning(b));
 
@@ -363,31 +388,40 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
   EXPECT_EQ(scheduler.RunningCount(), 0u);
 }
 
-Routine StartAnother(Scheduler* scheduler, const Life* owner, WaitKind kind, bool* destroyed, int* resumes,
-                     bool* startReturned) {
-  co_await NextFrame{};
-  scheduler->Start(*owner, WaitOnce(kind, destroyed, resumes));
+Routine StartAnother(Scheduler* scheduler, const Life* owner, WaitKind parentWait, WaitKind childWait,
+                     bool* destroyed, int* resumes, bool* startReturned) {
+  co_await WaitFor(parentWait);
+  scheduler->Start(*owner, WaitOnce(childWait, destroyed, resumes));
   *startReturned = true;
 }
 
-class RoutineStartedDuringTick : public RoutineTest, public ::testing::WithParamInterface<WaitKind> {};
+// Every way of being resumed in a Tick, against every wait the new routine may begin.
+class RoutineStartedDuringTick : public RoutineTest,
+                                 public ::testing::WithParamInterface<std::tuple<WaitKind, WaitKind>> {};
 
 TEST_P(RoutineStartedDuringTick, RunsAtOnceButIsNotResumedAgainInThatTick) {
-  bool destroyed = false, startReturned = false;
+  const auto [parentWait, childWait] = GetParam();
+  bool* destroyed = NewFlag();
+  bool startReturned = false;
   int resumes = 0;
-  scheduler.Start(owner, StartAnother(&scheduler, &owner, GetParam(), &destroyed, &resumes, &startReturned));
+  scheduler.Start(owner, StartAnother(&scheduler, &owner, parentWait, childWait, destroyed, &resumes, &startReturned));
   clock.Step();
   ASSERT_TRUE(startReturned);
   EXPECT_EQ(resumes, 0);
   clock.Step();
   EXPECT_EQ(resumes, 1);
-  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(*destroyed);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWaits, RoutineStartedDuringTick,
-                         ::testing::Values(WaitKind::Seconds, WaitKind::ZeroSeconds, WaitKind::Frame,
-                                           WaitKind::Condition),
-                         [](const auto& p) { return WaitKindName(p.param); });
+                         ::testing::Combine(::testing::Values(WaitKind::Seconds, WaitKind::Frame,
+                                                              WaitKind::Condition),
+                                            ::testing::Values(WaitKind::Seconds, WaitKind::ZeroSeconds,
+                                                              WaitKind::Frame, WaitKind::Condition)),
+                         [](const auto& p) {
+                           return "ResumedBy" + WaitKindName(std::get<0>(p.param)) + "_Then" +
+                                  WaitKindName(std::get<1>(p.param));
+                         });
 
 Routine ThrowAfterAFrame(Trace* trace) {
   co_await NextFrame{};
@@ -437,10 +471,10 @@ Routine WaitOnThrowingCondition(bool* destroyed) {
 }
 
 TEST_F(RoutineTest, AConditionThatThrowsIsLoggedAndEndsItsRoutine) {
-  bool destroyed = false;
-  const RoutineId id = scheduler.Start(owner, WaitOnThrowingCondition(&destroyed));
+  bool* destroyed = NewFlag();
+  const RoutineId id = scheduler.Start(owner, WaitOnThrowingCondition(destroyed));
   clock.Step();
-  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(*destroyed);
   EXPECT_FALSE(scheduler.IsRunning(id));
   EXPECT_TRUE(Log::Get().Contains(LogLevel::Error, "WaitUntil condition ended by an exception: bad condition"));
 }

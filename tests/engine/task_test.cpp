@@ -1,5 +1,6 @@
 #include "engine/task.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,9 +37,14 @@ using Trace = std::vector<std::string>;
 class TaskFixture : public ::testing::Test {
  protected:
   void SetUp() override { Log::Get().Clear(); }
+  // A flag that outlives the scheduler, for probes in frames that may still be
+  // alive when a failing test returns.
+  bool* NewFlag() { return &flags_.emplace_back(false); }
+
+  std::deque<bool> flags_;
+  Life owner;
   Scheduler scheduler;
   FrameClock clock{scheduler};
-  Life owner;
 };
 
 // --- tasks awaited and run detached ------------------------------------------
@@ -123,12 +129,12 @@ Task<int> NeverEnding(bool* destroyed) {
 
 TEST_F(RoutineTasks, AStartedTaskEndedWithItsOwnerIsDoneWithoutAResult) {
   Life taskOwner;
-  bool destroyed = false;
-  TaskHandle<int> handle = scheduler.Start(taskOwner, NeverEnding(&destroyed));
+  bool* destroyed = NewFlag();
+  TaskHandle<int> handle = scheduler.Start(taskOwner, NeverEnding(destroyed));
   clock.Step();
   taskOwner.End();
   clock.Step();
-  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(*destroyed);
   EXPECT_TRUE(handle.IsDone());
   EXPECT_FALSE(handle.Succeeded());
 
@@ -348,14 +354,14 @@ Task<void> VoidStep(int frames, bool succeed, bool* destroyed) {
 }
 
 TEST_F(RoutineWhenAll, VoidTasksReportWhetherAllRanToTheirEnd) {
-  bool d1 = false, d2 = false, d3 = false, d4 = false;
+  bool *d1 = NewFlag(), *d2 = NewFlag(), *d3 = NewFlag(), *d4 = NewFlag();
   std::optional<bool> allGood, oneCanceled;
   std::vector<Task<void>> good;
-  good.push_back(VoidStep(1, true, &d1));
-  good.push_back(VoidStep(2, true, &d2));
+  good.push_back(VoidStep(1, true, d1));
+  good.push_back(VoidStep(2, true, d2));
   std::vector<Task<void>> mixed;
-  mixed.push_back(VoidStep(2, false, &d3));
-  mixed.push_back(VoidStep(1, true, &d4));
+  mixed.push_back(VoidStep(2, false, d3));
+  mixed.push_back(VoidStep(1, true, d4));
   scheduler.Start(owner, KeepVoid(WhenAll(std::move(good)), &allGood));
   scheduler.Start(owner, KeepVoid(WhenAll(std::move(mixed)), &oneCanceled));
   clock.StepTo(1);
@@ -363,18 +369,18 @@ TEST_F(RoutineWhenAll, VoidTasksReportWhetherAllRanToTheirEnd) {
   clock.StepTo(2);
   EXPECT_EQ(allGood, true);
   EXPECT_EQ(oneCanceled, false);
-  EXPECT_TRUE(d1 && d2 && d3 && d4);
+  EXPECT_TRUE(*d1 && *d2 && *d3 && *d4);
 }
 
 TEST_F(RoutineWhenAll, EndingTheAwaitingRoutineDestroysEveryRunningTask) {
   for (bool byStop : {true, false}) {
     SCOPED_TRACE(byStop ? "Stop" : "owner death");
     Life joinOwner;
-    bool d1 = false, d2 = false;
+    bool *d1 = NewFlag(), *d2 = NewFlag();
     std::optional<bool> result;
     std::vector<Task<void>> tasks;
-    tasks.push_back(VoidStep(5, true, &d1));
-    tasks.push_back(VoidStep(9, true, &d2));
+    tasks.push_back(VoidStep(5, true, d1));
+    tasks.push_back(VoidStep(9, true, d2));
     const RoutineId id = scheduler.Start(joinOwner, KeepVoid(WhenAll(std::move(tasks)), &result));
     clock.Step();
     if (byStop) {
@@ -383,8 +389,8 @@ TEST_F(RoutineWhenAll, EndingTheAwaitingRoutineDestroysEveryRunningTask) {
       joinOwner.End();
       clock.Step();
     }
-    EXPECT_TRUE(d1);
-    EXPECT_TRUE(d2);
+    EXPECT_TRUE(*d1);
+    EXPECT_TRUE(*d2);
     clock.StepTo(clock.frame + 10);
     EXPECT_FALSE(result.has_value());
   }
@@ -423,6 +429,27 @@ TEST_F(RoutineCancellation, DelayEndsAfterItsTimeUnlessCanceledThenOnTheNextTick
   EXPECT_EQ(earlyAt, 11u);
   EXPECT_EQ(inTick, false);
   EXPECT_EQ(inTickAt, 13u);
+}
+
+Routine DelayThenWaitLong(CancellationToken token, const Scheduler* scheduler, std::vector<std::uint64_t>* frames) {
+  const bool elapsed = co_await Delay(0.5f, std::move(token));
+  frames->push_back(scheduler->frame());
+  co_await WaitSeconds{100};
+  frames->push_back(elapsed ? 1 : 0);
+}
+
+TEST_F(RoutineCancellation, WhicheverEndsADelayFirstLeavesNothingThatCouldCutALaterWaitShort) {
+  CancellationSource canceledEarly, canceledLate;
+  std::vector<std::uint64_t> early, late;
+  scheduler.Start(owner, DelayThenWaitLong(canceledEarly.token(), &scheduler, &early));
+  scheduler.Start(owner, DelayThenWaitLong(canceledLate.token(), &scheduler, &late));
+  clock.StepTo(10);
+  canceledEarly.Cancel();  // its timer, due at frame 30, must not resume the next wait
+  clock.StepTo(40);
+  canceledLate.Cancel();  // after the timer ended that delay: nothing to cancel
+  clock.StepTo(60);
+  EXPECT_EQ(early, (std::vector<std::uint64_t>{11}));
+  EXPECT_EQ(late, (std::vector<std::uint64_t>{30}));
 }
 
 TEST_F(RoutineCancellation, ADelayWithAnAlreadyCanceledTokenEndsAtOnce) {

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "app/game_setup.h"
+#include "backends/headless/recording_outside_sdks.h"
+#include "backends/headless/recording_store_review.h"
 #include "engine/locale.h"
 
 namespace trovik::runner {
@@ -21,6 +23,15 @@ platform::RuntimePlatform PlatformFromName(const std::string& name) {
   if (name == "ios") return platform::RuntimePlatform::IPhonePlayer;
   if (name == "linux") return platform::RuntimePlatform::LinuxPlayer;
   return platform::RuntimePlatform::Headless;
+}
+
+// The recording implementations of the outside services: each writes its
+// calls into the run's call log instead of reaching an SDK.
+void ProvideHeadlessServices(ServiceRegistry& outside, const std::shared_ptr<headless::SdkCallLog>& log) {
+  outside.Provide<platform::StoreReview>(std::make_shared<headless::RecordingStoreReview>(log));
+  outside.Provide<platform::ProgressionAnalyticsSdk>(
+      std::make_shared<headless::RecordingProgressionAnalyticsSdk>(*log));
+  outside.Provide<platform::AttributionSdk>(std::make_shared<headless::RecordingAttributionSdk>(*log));
 }
 
 fs::path MakeTempDir() {
@@ -56,14 +67,22 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
   ds.dataDir = saveDir_;
   device_ = std::make_shared<headless::HeadlessDevice>(ds);
   audio_ = std::make_shared<headless::RecordingAudio>();
+  sdkCalls_ = std::make_shared<headless::SdkCallLog>();
+  sdkCalls_->setListener([this](const headless::SdkCall& call) {
+    WriteLine("SDK", call.interface + "." + call.operation + " " + call.args.dump());
+  });
+
+  EngineServices services{device_, audio_};
+  ProvideHeadlessServices(services.outside, sdkCalls_);
 
   EngineConfig config;
   config.contentRoots = options.contentRoots.empty() ? std::vector<fs::path>{DefaultContentRoot()}
                                                      : options.contentRoots;
   config.randomSeed = options.seed;
-  engine_ = app::CreateGameEngine(config, EngineServices{device_, audio_});
+  engine_ = app::CreateGameEngine(config, std::move(services));
   engine_->AddSceneLoadedListener(life_, [this](const Scene& s) { WriteLine("SCENE", s.name); });
   AddCoreDumpSections(*this);
+  AddPlayDumpSections(*this);
 }
 
 RunnerSession::~RunnerSession() {
@@ -107,6 +126,7 @@ void RunnerSession::WriteLine(const std::string& prefix, const std::string& text
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
   CommandTable commands;
   AddCoreCommands(commands);
+  AddPlayCommands(commands);
 
   std::string scriptText;
   if (options.script == "-") {

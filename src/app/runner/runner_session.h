@@ -14,6 +14,7 @@
 #include "app/runner/script.h"
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio.h"
+#include "backends/headless/sdk_call_log.h"
 #include "engine/engine.h"
 
 namespace trovik::runner {
@@ -29,6 +30,9 @@ class RunnerSession {
   Engine& engine() { return *engine_; }
   headless::HeadlessDevice& device() { return *device_; }
   headless::RecordingAudio& audio() { return *audio_; }
+  // Every call that reached an outside SDK or platform service; each is also
+  // printed as "SDK <interface>.<operation> <arguments as JSON>".
+  headless::SdkCallLog& sdkCalls() { return *sdkCalls_; }
   std::ostream& out() { return out_; }
   const std::filesystem::path& saveDir() const { return saveDir_; }
 
@@ -55,6 +59,7 @@ class RunnerSession {
   bool ownsSaveDir_ = false;
   std::shared_ptr<headless::HeadlessDevice> device_;
   std::shared_ptr<headless::RecordingAudio> audio_;
+  std::shared_ptr<headless::SdkCallLog> sdkCalls_;
   std::unique_ptr<Engine> engine_;
   std::vector<DumpSection> dumpSections_;
   Life life_;
@@ -65,6 +70,12 @@ class RunnerSession {
 void AddCoreCommands(CommandTable& table);
 // The dump sections every run has: scene, time, save data, audio.
 void AddCoreDumpSections(RunnerSession& session);
+// Play commands: stage, scene, tap, tapat, hold, move, release, drag, pan,
+// pause, resume.
+void AddPlayCommands(CommandTable& table);
+// The play state: stage hand-over, the Game scene's stage and interface, the
+// labels of the scene's controllers.
+void AddPlayDumpSections(RunnerSession& session);
 
 // Whole run: options already parsed; returns the process exit status.
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,112 @@
+#include "app/window/offscreen_run.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/runner/runner_session.h"
+#include "app/window/window_setup.h"
+#include "backends/sdl/frame_renderer.h"
+#include "backends/sdl/screenshot.h"
+#include "backends/sdl/sdl_runtime.h"
+
+namespace trovik::window {
+
+namespace {
+
+bool ReadScript(const std::string& script, std::string& text) {
+  std::stringstream s;
+  if (script == "-") {
+    s << std::cin.rdbuf();
+  } else if (!script.empty()) {
+    std::ifstream f(script, std::ios::binary);
+    if (!f) return false;
+    s << f.rdbuf();
+  }
+  text = s.str();
+  return true;
+}
+
+runner::RunnerOptions SessionOptions(const WindowOptions& o, const sdl::CanvasView& view) {
+  runner::RunnerOptions r;
+  r.contentRoots = ContentRootsOf(o);
+  r.saveDir = o.saveDir;
+  r.screenWidth = view.contentRect().width;
+  r.screenHeight = view.contentRect().height;
+  const float s = view.scale();
+  r.safeLeft = o.safeArea.left * s;
+  r.safeRight = o.safeArea.right * s;
+  r.safeTop = o.safeArea.top * s;
+  r.safeBottom = o.safeArea.bottom * s;
+  r.offline = !OnlineOf(o);
+  r.platform = "linux";
+  r.developmentBuild = o.developmentBuild;
+  if (o.seed) r.seed = *o.seed;
+  return r;
+}
+
+}  // namespace
+
+int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
+  runner::CommandTable commands;
+  runner::AddCoreCommands(commands);
+  std::string scriptText, error;
+  if (!ReadScript(o.script, scriptText)) {
+    err << "trovik: cannot read script \"" << o.script << "\"\n";
+    return 2;
+  }
+  auto lines = runner::ParseScript(scriptText, commands, error);
+  if (!lines) {
+    err << "trovik: " << error << '\n';
+    return 2;
+  }
+
+  const Vec2 output = o.windowWidth > 0 ? Vec2{o.windowWidth, o.windowHeight} : kCanvasSize;
+  const sdl::CanvasView view(kCanvasSize, output);
+  // No video driver at all: the software renderer draws into memory.
+  sdl::SdlRuntime sdlRuntime(0);
+  if (!sdlRuntime.ok()) {
+    err << "trovik: SDL cannot start: " << sdlRuntime.error() << '\n';
+    return 1;
+  }
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(output.x), static_cast<int>(output.y),
+                                                         32, SDL_PIXELFORMAT_ARGB8888));
+  sdl::RendererPtr renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+  if (!renderer) {
+    err << "trovik: cannot make the off-screen picture: " << sdl::LastSdlError() << '\n';
+    return 1;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(o.saveDir, ec);
+  runner::RunnerSession session(SessionOptions(o, view), out);
+  session.device().settings().language = LanguageOf(o);
+  session.Start();
+  for (const auto& line : *lines) {
+    std::string why;
+    if (!commands.Find(line.command)->run(session, line, why)) {
+      out.flush();
+      err << "trovik: script line " << line.number << ": " << why << ": " << line.text << '\n';
+      return 2;
+    }
+  }
+  session.StepFrames(o.frames);
+
+  auto fonts = MakeFontCatalog(o);
+  sdl::FrameRenderer frame(renderer.get(), *fonts);
+  frame.setSafeAreaInsets(o.safeArea);
+  frame.Render(session.engine(), view, session.device().systemLanguage());
+  const SDL_Rect all{0, 0, static_cast<int>(output.x), static_cast<int>(output.y)};
+  if (!sdl::SaveScreenshot(renderer.get(), all, o.screenshot, error)) {
+    out.flush();
+    err << "trovik: screenshot: " << error << '\n';
+    return 1;
+  }
+  Log::Get().Info(fmt::format("Screenshot: {}", std::filesystem::absolute(o.screenshot, ec).string()));
+  out.flush();
+  return 0;
+}
+
+}  // namespace trovik::window

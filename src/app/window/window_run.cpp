@@ -1,0 +1,212 @@
+#include "app/window/window_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "app/game_setup.h"
+#include "app/window/frame_pacer.h"
+#include "app/window/window_setup.h"
+#include "backends/sdl/back_key.h"
+#include "backends/sdl/desktop_audio.h"
+#include "backends/sdl/desktop_device.h"
+#include "backends/sdl/game_window.h"
+#include "backends/sdl/pointer_bridge.h"
+#include "backends/sdl/screenshot.h"
+#include "backends/sdl/sdl_runtime.h"
+#include "engine/app_events.h"
+
+namespace trovik::window {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowRun {
+ public:
+  WindowRun(const WindowOptions& options, sdl::GameWindow& window) : options_(options), window_(window) {}
+
+  int Run();
+
+ private:
+  void MakeEngine();
+  void HandleEvent(const SDL_Event& e);
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void HandleKey(const SDL_KeyboardEvent& e);
+  void SetMinimised(bool minimised);
+  void SaveScreenshot();
+  sdl::CanvasView View() const { return sdl::CanvasView(kCanvasSize, window_.outputSize()); }
+
+  const WindowOptions& options_;
+  sdl::GameWindow& window_;
+  std::unique_ptr<sdl::FontCatalog> fonts_;
+  std::unique_ptr<sdl::FrameRenderer> renderer_;
+  std::shared_ptr<sdl::DesktopAudio> audio_;
+  std::shared_ptr<sdl::DesktopDevice> device_;
+  std::unique_ptr<Engine> engine_;
+  sdl::PointerBridge pointer_;
+  FramePacer pacer_;
+  bool quit_ = false;
+  bool minimised_ = false;
+  bool screenshotRequested_ = false;
+};
+
+void WindowRun::MakeEngine() {
+  sdl::DesktopDevice::Settings ds;
+  ds.language = LanguageOf(options_);
+  if (options_.online)
+    ds.reachability = *options_.online ? platform::NetworkReachability::ReachableViaLocalArea
+                                       : platform::NetworkReachability::NotReachable;
+  ds.developmentBuild = options_.developmentBuild;
+  ds.dataDir = options_.saveDir;
+  ds.insets = options_.safeArea;
+  device_ = std::make_shared<sdl::DesktopDevice>(ds, kCanvasSize);
+  device_->setScreenSize({View().contentRect().width, View().contentRect().height});
+  audio_ = sdl::OpenDesktopAudio();
+
+  EngineConfig config;
+  config.contentRoots = ContentRootsOf(options_);
+  config.canvasSize = kCanvasSize;
+  // Each play differs, as on a phone, unless a seed is asked for.
+  config.randomSeed = options_.seed ? *options_.seed : static_cast<std::uint32_t>(std::time(nullptr));
+  engine_ = app::CreateGameEngine(config, EngineServices{device_, audio_});
+}
+
+void WindowRun::SetMinimised(bool minimised) {
+  if (minimised == minimised_) return;
+  minimised_ = minimised;
+  // A phone app in the background stops its game and its sound.
+  if (minimised) {
+    pointer_.Cancel(engine_->input());
+    audio_->Pause();
+  } else {
+    audio_->Resume();
+    pacer_.Restart();
+  }
+  AppEvents::Get().OnApplicationPause(minimised);
+}
+
+void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: AppEvents::Get().OnApplicationFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pointer_.Cancel(engine_->input());
+      AppEvents::Get().OnApplicationFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: SetMinimised(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
+    default: break;
+  }
+}
+
+void WindowRun::HandleKey(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  switch (e.keysym.sym) {
+    case SDLK_F11: window_.ToggleFullscreen(); break;
+    case SDLK_F12: screenshotRequested_ = true; break;
+    case SDLK_ESCAPE: sdl::TapBackButton(*engine_, options_.backButtons); break;
+    default: break;
+  }
+}
+
+void WindowRun::HandleEvent(const SDL_Event& e) {
+  if (pointer_.Handle(e, View(), window_.pixelsPerPoint(), engine_->input())) return;
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+    case SDL_KEYDOWN: HandleKey(e.key); break;
+    case SDL_RENDER_DEVICE_RESET: renderer_->ResetDevice(); break;
+    default: break;
+  }
+}
+
+void WindowRun::SaveScreenshot() {
+  screenshotRequested_ = false;
+  const Rect c = View().contentRect();
+  const SDL_Rect area{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width),
+                      static_cast<int>(c.height)};
+  const fs::path file = options_.saveDir / "Screenshots" / sdl::ScreenshotFileName();
+  std::string error;
+  if (sdl::SaveScreenshot(window_.renderer(), area, file, error))
+    Log::Get().Info(fmt::format("Screenshot: {}", file.string()));
+  else
+    Log::Get().Error(fmt::format("Screenshot: {}", error));
+}
+
+int WindowRun::Run() {
+  const auto started = std::chrono::steady_clock::now();
+  fonts_ = MakeFontCatalog(options_);
+  renderer_ = std::make_unique<sdl::FrameRenderer>(window_.renderer(), *fonts_);
+  renderer_->setSafeAreaInsets(options_.safeArea);
+  MakeEngine();
+  app::StartGame(*engine_);
+
+  bool firstFrame = true;
+  while (!quit_) {
+    SDL_Event e;
+    if (minimised_ && SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (quit_) break;
+    if (minimised_) continue;
+
+    engine_->Step(pacer_.NextStep());
+    audio_->Update();
+    const sdl::CanvasView view = View();
+    device_->setScreenSize({view.contentRect().width, view.contentRect().height});
+    renderer_->Render(*engine_, view, device_->systemLanguage());
+    if (screenshotRequested_) SaveScreenshot();
+    SDL_RenderPresent(window_.renderer());
+
+    if (firstFrame) {
+      firstFrame = false;
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      Log::Get().Info(fmt::format("Window: first frame shown {:.0f} ms after start ({} renderer{})", ms,
+                                  window_.rendererName(), window_.vsync() ? ", vsync" : ""));
+      if (options_.exitAfterFirstFrame) break;
+    }
+    pacer_.Wait(engine_->device().targetFrameRate());
+  }
+  AppEvents::Get().OnApplicationQuit();
+  // The settings store is written on quit, as a phone app's preferences are.
+  engine_->settings().Save();
+  engine_.reset();
+  return 0;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  // Touches are handled as fingers; the mouse must not pretend to be one.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl::SdlRuntime sdlRuntime(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!sdlRuntime.ok()) {
+    std::cerr << "trovik: the window system cannot start: " << sdlRuntime.error() << "\n" << NoDisplayMessage();
+    return 1;
+  }
+  sdl::GameWindow::Settings ws;
+  ws.canvasSize = kCanvasSize;
+  ws.size = {options.windowWidth, options.windowHeight};
+  ws.fullscreen = options.fullscreen;
+  ws.softwareRenderer = options.softwareRenderer;
+  std::string error;
+  auto window = sdl::GameWindow::Open(ws, error);
+  if (!window) {
+    std::cerr << "trovik: " << error << "\n" << NoDisplayMessage();
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.saveDir, ec);
+  if (ec)
+    Log::Get().Error(fmt::format("Data directory \"{}\" cannot be made: {}", options.saveDir.string(), ec.message()));
+  WindowRun run(options, *window);
+  return run.Run();
+}
+
+}  // namespace trovik::window

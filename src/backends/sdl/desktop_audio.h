@@ -1,0 +1,102 @@
+// Sound for the desktop: a music channel and sound-effect channels through
+// SDL_mixer (WAV and OGG), or silence when the machine has no sound device.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sdl_ptr.h"
+#include "platform/audio.h"
+
+namespace trovik::sdl {
+
+class DesktopAudio : public platform::Audio {
+ public:
+  // Once per frame on the main thread: starts delayed sounds that are due and
+  // runs the completion callbacks of sounds that ended.
+  virtual void Update() {}
+  virtual bool silent() const = 0;
+};
+
+// Opens the default sound device. Without one (no audio driver, a headless
+// machine) the result is silent audio, with one warning line; it never fails.
+std::unique_ptr<DesktopAudio> OpenDesktopAudio();
+
+// Plays nothing; keeps the volumes and the pause state; a sound is over at once.
+class SilentAudio : public DesktopAudio {
+ public:
+  void PlayBgm(const AudioClipHandle&, float, float, float, bool, bool) override {}
+  void StopBgm() override {}
+  void PlaySe(const AudioClipHandle& clip, float, float, float, bool, std::function<void()> onComplete) override {
+    if (clip && onComplete) onComplete();
+  }
+  void SetBgmBaseVolume(float v) override { bgm_ = v; }
+  void SetSeBaseVolume(float v) override { se_ = v; }
+  float bgmBaseVolume() const override { return bgm_; }
+  float seBaseVolume() const override { return se_; }
+  void Pause() override { paused_ = true; }
+  void Resume() override { paused_ = false; }
+  bool silent() const override { return true; }
+  bool paused() const { return paused_; }
+
+ private:
+  float bgm_ = 1, se_ = 1;
+  bool paused_ = false;
+};
+
+class MixerAudio : public DesktopAudio {
+ public:
+  // Call only once SDL_mixer has opened the device (see OpenDesktopAudio).
+  MixerAudio();
+  ~MixerAudio() override;
+
+  void PlayBgm(const AudioClipHandle& clip, float volumeRate, float delay, float pitch, bool loop,
+               bool allowDuplicate) override;
+  void StopBgm() override;
+  void PlaySe(const AudioClipHandle& clip, float volumeRate, float delay, float pitch, bool loop,
+              std::function<void()> onComplete) override;
+  void SetBgmBaseVolume(float volume) override;
+  void SetSeBaseVolume(float volume) override;
+  float bgmBaseVolume() const override { return bgmBase_; }
+  float seBaseVolume() const override { return seBase_; }
+  void Pause() override;
+  void Resume() override;
+  void Update() override;
+  bool silent() const override { return false; }
+
+ private:
+  struct PendingSound {
+    AudioClipHandle clip;
+    std::uint64_t dueMs = 0;
+    float volumeRate = 1;
+    bool loop = false;
+    bool bgm = false;
+    std::function<void()> onComplete;
+  };
+  struct PlayingSe {
+    float volumeRate = 1;
+    std::function<void()> onComplete;
+  };
+
+  void StartBgm(const AudioClipHandle& clip, float volumeRate, bool loop);
+  void StartSe(const AudioClipHandle& clip, float volumeRate, bool loop, std::function<void()> onComplete);
+  Mix_Chunk* Chunk(const AudioClipHandle& clip);
+  void ReportOnce(const std::string& text);
+
+  float bgmBase_ = 1, seBase_ = 1;
+  float bgmRate_ = 1;
+  bool paused_ = false;
+  std::string bgmPath_;  // the clip playing or waiting to play on the music channel
+  MusicPtr music_;
+  std::map<const AudioClip*, std::pair<std::weak_ptr<const AudioClip>, ChunkPtr>> chunks_;
+  std::vector<PendingSound> pending_;
+  std::map<int, PlayingSe> playing_;  // by mixer channel
+  std::vector<std::function<void()>> finished_;
+  std::vector<std::string> reported_;
+};
+
+}  // namespace trovik::sdl

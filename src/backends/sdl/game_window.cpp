@@ -1,0 +1,75 @@
+#include "backends/sdl/game_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/sdl_runtime.h"
+
+namespace trovik::sdl {
+
+Vec2 DefaultWindowSize(Vec2 canvas, Vec2 display) {
+  if (canvas.x <= 0 || canvas.y <= 0 || display.x <= 0 || display.y <= 0) return {450, 800};
+  float h = std::floor(display.y * 0.85f);
+  float w = std::round(h * canvas.x / canvas.y);
+  if (w > display.x * 0.95f) {
+    w = std::floor(display.x * 0.95f);
+    h = std::round(w * canvas.y / canvas.x);
+  }
+  return {w, h};
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& error) {
+  Vec2 size = s.size;
+  if (size.x <= 0 || size.y <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 900};
+    size = DefaultWindowSize(s.canvasSize, {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+  }
+  auto w = std::unique_ptr<GameWindow>(new GameWindow());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    static_cast<int>(size.x), static_cast<int>(size.y), flags));
+  if (!w->window_) {
+    error = "cannot open the window: " + LastSdlError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
+  if (!s.softwareRenderer)
+    w->renderer_.reset(
+        SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                     SDL_RENDERER_TARGETTEXTURE));
+  if (!w->renderer_)
+    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  if (!w->renderer_) {
+    error = "cannot draw into the window: " + LastSdlError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w->renderer_.get(), &info) == 0) {
+    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    w->rendererName_ = info.name ? info.name : "";
+  }
+  return w;
+}
+
+Vec2 GameWindow::outputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 GameWindow::pixelsPerPoint() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const Vec2 out = outputSize();
+  if (w <= 0 || h <= 0) return {1, 1};
+  return {out.x / static_cast<float>(w), out.y / static_cast<float>(h)};
+}
+
+void GameWindow::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace trovik::sdl

@@ -1,0 +1,46 @@
+// The desktop window the game is shown in, with its renderer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backends/sdl/sdl_ptr.h"
+#include "engine/math.h"
+
+namespace trovik::sdl {
+
+// A portrait window for a canvas: 85% of the display's usable height, the
+// canvas's aspect, never wider than the display.
+Vec2 DefaultWindowSize(Vec2 canvasSize, Vec2 usableDisplaySize);
+
+class GameWindow {
+ public:
+  struct Settings {
+    std::string title = "trovik";
+    Vec2 canvasSize{720, 1280};
+    Vec2 size{0, 0};  // window size in screen points; 0: DefaultWindowSize
+    bool fullscreen = false;
+    bool softwareRenderer = false;  // skip the graphics card (debugging, old machines)
+  };
+
+  // Null with `error` filled when no window or renderer can be made.
+  static std::unique_ptr<GameWindow> Open(const Settings& settings, std::string& error);
+
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  // Drawable size in pixels (larger than the window's size on high-density screens).
+  Vec2 outputSize() const;
+  // Output pixels per window point, to place mouse positions.
+  Vec2 pixelsPerPoint() const;
+  bool vsync() const { return vsync_; }
+  const std::string& rendererName() const { return rendererName_; }
+  void ToggleFullscreen();
+
+ private:
+  WindowPtr window_;
+  RendererPtr renderer_;
+  bool vsync_ = false;
+  std::string rendererName_;
+};
+
+}  // namespace trovik::sdl

@@ -1,0 +1,134 @@
+#include "backends/sdl/text_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "backends/sdl/sdl_runtime.h"
+#include "backends/sdl/text_layout.h"
+#include "engine/log.h"
+
+namespace trovik::sdl {
+
+namespace {
+
+enum class HorizontalAlign { Left, Center, Right };
+
+HorizontalAlign HorizontalOf(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft: return HorizontalAlign::Left;
+    case TextAlignment::UpperRight:
+    case TextAlignment::MiddleRight:
+    case TextAlignment::LowerRight: return HorizontalAlign::Right;
+    default: return HorizontalAlign::Center;
+  }
+}
+
+bool IsBlank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+}
+
+}  // namespace
+
+const TextTexture* TextCache::Get(const TextLabel& label, int pixelSize, int wrapWidth,
+                                  platform::SystemLanguage language) {
+  if (pixelSize <= 0 || IsBlank(label.text)) return nullptr;
+  std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{:.3f}\x1f", label.font ? label.font->path : "",
+                                static_cast<int>(language), pixelSize, wrapWidth,
+                                static_cast<int>(HorizontalOf(label.alignment)), label.lineSpacing);
+  key += label.text;
+  auto it = entries_.find(key);
+  if (it == entries_.end())
+    it = entries_.emplace(std::move(key), Entry{Render(label, pixelSize, wrapWidth, language), 0}).first;
+  it->second.lastUsed = frame_;
+  return it->second.text.get();
+}
+
+std::unique_ptr<TextTexture> TextCache::Render(const TextLabel& label, int pixelSize, int wrapWidth,
+                                               platform::SystemLanguage language) {
+  TTF_Font* font = fonts_.FontFor(label.font, label.text, pixelSize, language);
+  if (!font) return nullptr;
+  const auto measure = [font](std::string_view s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
+    return w;
+  };
+  const auto lines = BreakLines(label.text, wrapWidth, measure);
+
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  std::vector<SurfacePtr> rendered;
+  int blockWidth = 1;
+  for (const auto& line : lines) {
+    SurfacePtr s;
+    if (!line.text.empty()) {
+      s.reset(TTF_RenderUTF8_Blended(font, line.text.c_str(), kWhite));
+      if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (s) blockWidth = std::max(blockWidth, s->w);
+    }
+    rendered.push_back(std::move(s));
+  }
+  const float advance = static_cast<float>(TTF_FontLineSkip(font)) * label.lineSpacing;
+  const int fontHeight = TTF_FontHeight(font);
+  const int blockHeight =
+      std::max(1, static_cast<int>(std::lround(advance * static_cast<float>(lines.size() - 1))) + fontHeight);
+
+  SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, blockWidth, blockHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!block) {
+    Log::Get().Error(fmt::format("Text: cannot make a {}x{} picture: {}", blockWidth, blockHeight, LastSdlError()));
+    return nullptr;
+  }
+  // White everywhere; the glyphs' coverage goes into alpha. Overlapping lines
+  // (line spacing below 1) keep the stronger coverage.
+  auto* dst = static_cast<Uint32*>(block->pixels);
+  const int dstPitch = block->pitch / 4;
+  for (int y = 0; y < blockHeight; ++y) std::fill(dst + y * dstPitch, dst + y * dstPitch + blockWidth, 0x00FFFFFFu);
+  const HorizontalAlign align = HorizontalOf(label.alignment);
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    SDL_Surface* s = rendered[i].get();
+    if (!s) continue;
+    const int x0 = align == HorizontalAlign::Left     ? 0
+                   : align == HorizontalAlign::Right  ? blockWidth - s->w
+                                                      : (blockWidth - s->w) / 2;
+    const int y0 = static_cast<int>(std::lround(advance * static_cast<float>(i)));
+    SDL_LockSurface(s);
+    const auto* src = static_cast<const Uint32*>(s->pixels);
+    const int srcPitch = s->pitch / 4;
+    for (int y = 0; y < s->h; ++y) {
+      const int dy = y0 + y;
+      if (dy < 0 || dy >= blockHeight) continue;
+      for (int x = 0; x < s->w; ++x) {
+        const int dx = x0 + x;
+        if (dx < 0 || dx >= blockWidth) continue;
+        const Uint32 a = src[y * srcPitch + x] >> 24;
+        Uint32& d = dst[dy * dstPitch + dx];
+        if (a > (d >> 24)) d = (a << 24) | 0x00FFFFFFu;
+      }
+    }
+    SDL_UnlockSurface(s);
+  }
+
+  auto text = std::make_unique<TextTexture>();
+  text->texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+  if (!text->texture) {
+    Log::Get().Error(fmt::format("Text: cannot make a texture: {}", LastSdlError()));
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(text->texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(text->texture.get(), SDL_ScaleModeLinear);
+  text->width = blockWidth;
+  text->height = blockHeight;
+  return text;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  std::erase_if(entries_, [this](const auto& kv) { return kv.second.lastUsed + kKeepFrames < frame_; });
+}
+
+}  // namespace trovik::sdl

@@ -1,0 +1,24 @@
+// Hides a target node whenever its own node is pressed. Other handlers on the
+// same node still get the press, so an item icon carrying one can still be
+// dragged. The tutorial overlays use it for their dismissal.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/life.h"
+#include "engine/node.h"
+
+namespace TrovikEditor {
+
+class HideOnPointerDown : public trovik::Component {
+ public:
+  trovik::Ref<trovik::Node> target;
+
+  std::uint8_t pointerEvents() const override { return static_cast<std::uint8_t>(trovik::PointerEventKind::Down); }
+  void OnPointerDown(const trovik::PointerEvent&) override {
+    if (trovik::Node* node = target.get()) node->SetActive(false);
+  }
+};
+
+}  // namespace TrovikEditor

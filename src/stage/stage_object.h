@@ -1,0 +1,79 @@
+// The runtime side of one authored stage object: the node the player sees and
+// taps. It holds the current state number, shows that state's picture,
+// alternates the two pictures of a two-picture state, and starts the first
+// matching list of its current state on a tap, a drop or the end of a pan.
+//
+// Its record lives in the run-time copy of the stage record, which it shares
+// ownership of, so it can never read a freed record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/life.h"
+#include "engine/math.h"
+#include "stage/item_use_object.h"
+#include "stage/level_data.h"
+
+namespace trovik {
+class Node;
+}
+
+namespace TrovikEditor {
+
+class LevelManager;
+
+class StageObject : public trovik::Component, public IItemUseObject {
+ public:
+  // Set-up at stage build: names, shows or hides, places and sizes the node
+  // under `parent`, gives it its first picture and prepares its branch steps.
+  void Initialize(std::shared_ptr<StageObjectData> objectData, trovik::Ref<LevelManager> levelManager,
+                  trovik::Node& parent, trovik::Color stageColor);
+
+  // --- input and triggers --------------------------------------------------------
+  std::uint8_t pointerEvents() const override { return static_cast<std::uint8_t>(trovik::PointerEventKind::Click); }
+  void OnPointerClick(const trovik::PointerEvent& event) override;
+  bool UseItem(const StageItemData& stageItemData) override;
+  // After a pan: offers the first screen-move list when the object's
+  // accumulated x and the stage's x lie on the same side of 0, then recurses
+  // into every child (shown or not).
+  void MoveStage(trovik::Node& stage, trovik::Vec3 position);
+
+  // --- changes made by event steps -------------------------------------------------
+  void ChangeState(int num);
+  void SetActive(bool value);
+  bool activeSelf() const;
+
+  // Picture alternation of a two-picture state.
+  void Update(float deltaTime) override;
+
+  // --- state ---------------------------------------------------------------------
+  int State() const { return _state; }
+  void SetState(int state) { _state = state; }
+  StageObjectData& ObjectData() const { return *_objectData; }
+  const std::shared_ptr<StageObjectData>& ObjectDataHandle() const { return _objectData; }
+  std::vector<trovik::Ref<StageObject>>& ChildObjects() { return _childObjects; }
+  const std::vector<trovik::Ref<StageObject>>& ChildObjects() const { return _childObjects; }
+  int SpriteNumber() const { return _spriteNumber; }
+  float AnimationTimer() const { return _animationTimer; }
+
+  // The current state, or null while `_state` names a state the object lacks.
+  const StageObjectEventResources* CurrentState() const;
+  // The first list of the current state with this trigger, or null.
+  const EventResources* FirstList(TrovikEventTrigger trigger) const;
+
+ private:
+  void PrepareBranchSteps();
+  void StartList(const EventResources& list);
+
+  float _animationTimer = 0;
+  int _spriteNumber = 0;
+  int _state = 0;
+  std::shared_ptr<StageObjectData> _objectData;
+  std::vector<trovik::Ref<StageObject>> _childObjects;
+  trovik::Ref<LevelManager> _levelManager;
+};
+
+}  // namespace TrovikEditor
