@@ -10,6 +10,7 @@
 
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio.h"
+#include "backends/sdl/frame_buffer.h"
 #include "backends/sdl/frame_renderer.h"
 #include "backends/sdl/sdl_runtime.h"
 #include "engine/engine.h"
@@ -37,14 +38,13 @@ class RenderScene {
     config.contentRoots = {TROVIK_CONTENT_DIR, fs::path(TROVIK_TEST_FIXTURES) / "window"};
     engine_ = std::make_unique<Engine>(config, EngineServices{device_, std::make_shared<headless::RecordingAudio>()});
     Build();
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
-    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     fonts_ = std::make_unique<sdl::FontCatalog>();
-    frame_ = std::make_unique<sdl::FrameRenderer>(renderer_.get(), *fonts_);
+    frame_ = std::make_unique<sdl::FrameRenderer>(*fonts_);
   }
 
   Engine& engine() { return *engine_; }
   sdl::FrameRenderer& frame() { return *frame_; }
+  sdl::PixelTarget target() { return buffer_.target(); }
   const sdl::CanvasView& view() const { return view_; }
 
  private:
@@ -90,8 +90,7 @@ class RenderScene {
   sdl::SdlRuntime sdl_;
   std::shared_ptr<headless::HeadlessDevice> device_;
   std::unique_ptr<Engine> engine_;
-  sdl::SurfacePtr surface_;
-  sdl::RendererPtr renderer_;
+  sdl::FrameBuffer buffer_{720, 1280};
   std::unique_ptr<sdl::FontCatalog> fonts_;
   std::unique_ptr<sdl::FrameRenderer> frame_;
   sdl::CanvasView view_{{720, 1280}, {720, 1280}};
@@ -102,10 +101,10 @@ constexpr auto kLanguage = platform::SystemLanguage::Japanese;
 // The whole frame: engine step, tree walk, drawing.
 void BM_RenderFrame(benchmark::State& state) {
   RenderScene scene;
-  scene.frame().Render(scene.engine(), scene.view(), kLanguage);  // textures and texts made once
+  scene.frame().Render(scene.engine(), scene.view(), kLanguage, scene.target());  // textures and texts made once
   for (auto _ : state) {
     scene.engine().Step(1.0 / 60.0);
-    scene.frame().Render(scene.engine(), scene.view(), kLanguage);
+    scene.frame().Render(scene.engine(), scene.view(), kLanguage, scene.target());
   }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
@@ -113,7 +112,7 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
 // The engine's share of a frame: the step and the tree walk making the display list.
 void BM_EngineShareOfFrame(benchmark::State& state) {
   RenderScene scene;
-  scene.frame().Render(scene.engine(), scene.view(), kLanguage);
+  scene.frame().Render(scene.engine(), scene.view(), kLanguage, scene.target());
   for (auto _ : state) {
     scene.engine().Step(1.0 / 60.0);
     scene.frame().Build(scene.engine(), scene.view(), kLanguage);
@@ -125,9 +124,9 @@ BENCHMARK(BM_EngineShareOfFrame)->Unit(benchmark::kMicrosecond);
 // Drawing alone, the display list made once.
 void BM_PaintOnly(benchmark::State& state) {
   RenderScene scene;
-  scene.frame().Render(scene.engine(), scene.view(), kLanguage);
+  scene.frame().Render(scene.engine(), scene.view(), kLanguage, scene.target());
   scene.frame().Build(scene.engine(), scene.view(), kLanguage);
-  for (auto _ : state) scene.frame().Paint(scene.view());
+  for (auto _ : state) scene.frame().Paint(scene.view(), scene.target());
 }
 BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +136,7 @@ void BM_FirstFrame(benchmark::State& state) {
     state.PauseTiming();
     auto scene = std::make_unique<RenderScene>();
     state.ResumeTiming();
-    scene->frame().Render(scene->engine(), scene->view(), kLanguage);
+    scene->frame().Render(scene->engine(), scene->view(), kLanguage, scene->target());
     state.PauseTiming();
     scene.reset();
     state.ResumeTiming();

@@ -349,6 +349,7 @@ void Engine::Step(double deltaTime) {
   deltaTime_ = static_cast<float>(deltaTime);
   time_ = timeBase_ + static_cast<double>(frame_ - frameBase_) * deltaTime;
 
+  scheduler_.BeginFrame(time_, frame_);
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
     pendingScene_ = -1;

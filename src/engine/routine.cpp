@@ -124,13 +124,13 @@ void Scheduler::Tick(double timeSeconds, std::uint64_t frame) {
   ticking_ = true;
   queues_.now = timeSeconds;
   frame_ = frame;
-  ++queues_.tick;
+  if (!frameBegun_) ++queues_.tick;  // BeginFrame counted this frame already
 
   EndRoutinesOfDeadOwners();
-  // Only what waited before this Tick began is due; whatever the resumed
-  // routines queue from here on belongs to the next Tick.
-  std::swap(framesDue_, queues_.frameWaits);
-  std::swap(predicatesDue_, queues_.predicateWaits);
+  // Only what waited before this frame (or this Tick) began is due; whatever
+  // is queued from there on belongs to the next Tick.
+  if (!frameBegun_) TakeDueWaits();
+  frameBegun_ = false;
   queues_.inbox->TakeAll(postedDue_);  // completions and cancellations since the last Tick
 
   for (const auto& wake : postedDue_) Wake(wake);
@@ -141,6 +141,23 @@ void Scheduler::Tick(double timeSeconds, std::uint64_t frame) {
   CheckPredicates();
 
   ticking_ = false;
+}
+
+void Scheduler::BeginFrame(double timeSeconds, std::uint64_t frame) {
+  if (ticking_) return;
+  queues_.now = timeSeconds;
+  frame_ = frame;
+  if (frameBegun_) return;
+  ++queues_.tick;
+  TakeDueWaits();
+  frameBegun_ = true;
+}
+
+void Scheduler::TakeDueWaits() {
+  framesDue_.insert(framesDue_.end(), queues_.frameWaits.begin(), queues_.frameWaits.end());
+  queues_.frameWaits.clear();
+  predicatesDue_.insert(predicatesDue_.end(), queues_.predicateWaits.begin(), queues_.predicateWaits.end());
+  queues_.predicateWaits.clear();
 }
 
 std::size_t Scheduler::RunningCount() const {

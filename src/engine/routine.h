@@ -352,6 +352,11 @@ class Scheduler {
 
   // Called once per frame after the updates, with the frame's time.
   void Tick(double timeSeconds, std::uint64_t frame);
+  // Marks the start of a frame, before the engine runs its updates: waits
+  // begun from here on (in Start, Update, input handlers) count from this
+  // frame's time and end no earlier than the next frame's Tick, as a routine
+  // started during a frame expects. Without it, Tick alone decides.
+  void BeginFrame(double timeSeconds, std::uint64_t frame);
 
   double now() const { return queues_.now; }
   std::uint64_t frame() const { return frame_; }
@@ -384,6 +389,7 @@ class Scheduler {
   void LeaveGroup(RoutineId id, Entry& entry);
   void RemoveGroup(std::size_t index);
   void EndRoutinesOfDeadOwners();
+  void TakeDueWaits();
   void WakeTimers();
   void CheckPredicates();
 
@@ -394,6 +400,7 @@ class Scheduler {
   RoutineId nextId_ = 1;
   std::uint64_t frame_ = 0;
   bool ticking_ = false;
+  bool frameBegun_ = false;
   bool destroying_ = false;
   // The waits due in the Tick being run; kept between Ticks to reuse their storage.
   std::vector<detail::WakeRef> postedDue_;

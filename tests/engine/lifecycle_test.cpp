@@ -2,6 +2,7 @@
 // what survives a scene load.
 #include <gtest/gtest.h>
 
+#include "engine/routine.h"
 #include "support/engine_fixture.h"
 
 namespace trovik::test {
@@ -114,6 +115,29 @@ TEST_F(Lifecycle, SceneLoadReplacesTheSceneButKeepsPersistentRoots) {
   EXPECT_EQ(std::find(e.begin(), e.end(), "Keep.OnDestroy"), e.end());
   EXPECT_FALSE(engine->LoadScene(7));
   EXPECT_TRUE(Log::Get().Contains(LogLevel::Error, "Scene with build index 7 is not in the build list"));
+}
+
+// Routines started while a frame runs (from Start or Update) wait from that
+// frame: a one-frame wait ends in the next frame, a timed wait counts from now.
+class FrameWaiter : public Component {
+ public:
+  std::vector<std::uint64_t> resumedAt;
+  void Start() override { StartRoutine(Run()); }
+  Routine Run() {
+    co_await NextFrame{};
+    resumedAt.push_back(engine().frameCount());
+    co_await WaitSeconds{0.5f};
+    resumedAt.push_back(engine().frameCount());
+  }
+};
+
+TEST_F(Lifecycle, RoutinesStartedDuringAFrameWaitFromThatFrame) {
+  StepFrames(3);
+  auto& waiter = engine->CreateRoot("Root").AddComponent<FrameWaiter>();
+  StepFrames(1);  // frame 4: Start runs, the routine waits for frame 5
+  EXPECT_TRUE(waiter.resumedAt.empty());
+  StepFrames(40);
+  EXPECT_EQ(waiter.resumedAt, (std::vector<std::uint64_t>{5, 35}));
 }
 
 TEST_F(Lifecycle, FixedClockCountsExactFrames) {

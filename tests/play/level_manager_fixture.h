@@ -316,6 +316,9 @@ class StageFixture : public EngineFixture {
     GameManager::Create(*engine);
     RandomStageManager::Create(*engine);
     StepFrames(1);
+    // Start-up chatter (first-open event, scene lines) is not what tests look at.
+    analytics->events.clear();
+    Log::Get().Clear();
   }
 
   // Binds the ads facade to a FakeAds (the facade is unbound otherwise).
@@ -344,6 +347,16 @@ class StageFixture : public EngineFixture {
   void LoadPendingScene() {
     StepFrames(2);
     game = scenes->lastGame;
+  }
+
+  // A record whose protagonist stands low on the screen, clear of the stage
+  // objects that tests place around the centre.
+  LevelData NewLevel(int stageNumber = 4) {
+    LevelData level;
+    level._stageNumber = stageNumber;
+    level._playerData._startPosition = {0, -420};
+    level._playerData._playerStateData[0]._playerSprite = Sprite("hero_60x120.png");
+    return level;
   }
 
   SpriteHandle Sprite(const std::string& name) { return engine->resources().LoadSprite("Stages/" + name); }

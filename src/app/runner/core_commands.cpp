@@ -80,8 +80,12 @@ void AddCoreDumpSections(RunnerSession& session) {
   });
   session.AddDumpSection([](RunnerSession& s, RunnerSession::StateJson& j) {
     auto& a = s.audio();
+    // Every sound effect played so far in the run, in order.
+    RunnerSession::StateJson effects = RunnerSession::StateJson::array();
+    for (const auto& r : a.requests())
+      if (r.channel == headless::AudioRequest::Channel::Se) effects.push_back(r.clip);
     j["audio"] = {{"bgm", a.currentBgm()}, {"bgmVolume", a.bgmBaseVolume()}, {"seVolume", a.seBaseVolume()},
-                  {"paused", a.paused()}};
+                  {"paused", a.paused()}, {"effects", std::move(effects)}};
   });
 }
 

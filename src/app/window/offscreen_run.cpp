@@ -8,6 +8,7 @@
 
 #include "app/runner/runner_session.h"
 #include "app/window/window_setup.h"
+#include "backends/sdl/frame_buffer.h"
 #include "backends/sdl/frame_renderer.h"
 #include "backends/sdl/screenshot.h"
 #include "backends/sdl/sdl_runtime.h"
@@ -65,19 +66,13 @@ int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
 
   const Vec2 output = o.windowWidth > 0 ? Vec2{o.windowWidth, o.windowHeight} : kCanvasSize;
   const sdl::CanvasView view(kCanvasSize, output);
-  // No video driver at all: the software renderer draws into memory.
+  // No video or audio driver at all: the compositor draws into memory.
   sdl::SdlRuntime sdlRuntime(0);
   if (!sdlRuntime.ok()) {
     err << "trovik: SDL cannot start: " << sdlRuntime.error() << '\n';
     return 1;
   }
-  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(output.x), static_cast<int>(output.y),
-                                                         32, SDL_PIXELFORMAT_ARGB8888));
-  sdl::RendererPtr renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
-  if (!renderer) {
-    err << "trovik: cannot make the off-screen picture: " << sdl::LastSdlError() << '\n';
-    return 1;
-  }
+  sdl::FrameBuffer frameBuffer(static_cast<int>(output.x), static_cast<int>(output.y));
 
   std::error_code ec;
   std::filesystem::create_directories(o.saveDir, ec);
@@ -95,11 +90,10 @@ int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
   session.StepFrames(o.frames);
 
   auto fonts = MakeFontCatalog(o);
-  sdl::FrameRenderer frame(renderer.get(), *fonts);
+  sdl::FrameRenderer frame(*fonts);
   frame.setSafeAreaInsets(o.safeArea);
-  frame.Render(session.engine(), view, session.device().systemLanguage());
-  const SDL_Rect all{0, 0, static_cast<int>(output.x), static_cast<int>(output.y)};
-  if (!sdl::SaveScreenshot(renderer.get(), all, o.screenshot, error)) {
+  frame.Render(session.engine(), view, session.device().systemLanguage(), frameBuffer.target());
+  if (!sdl::SaveScreenshot(frameBuffer.target(), frameBuffer.target().bounds(), o.screenshot, error)) {
     out.flush();
     err << "trovik: screenshot: " << error << '\n';
     return 1;

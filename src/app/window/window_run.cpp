@@ -37,7 +37,7 @@ class WindowRun {
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
   void SetMinimised(bool minimised);
-  void SaveScreenshot();
+  void SaveScreenshot(const sdl::PixelTarget& frame, const sdl::CanvasView& view);
   sdl::CanvasView View() const { return sdl::CanvasView(kCanvasSize, window_.outputSize()); }
 
   const WindowOptions& options_;
@@ -121,19 +121,15 @@ void WindowRun::HandleEvent(const SDL_Event& e) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
     case SDL_KEYDOWN: HandleKey(e.key); break;
-    case SDL_RENDER_DEVICE_RESET: renderer_->ResetDevice(); break;
     default: break;
   }
 }
 
-void WindowRun::SaveScreenshot() {
+void WindowRun::SaveScreenshot(const sdl::PixelTarget& frame, const sdl::CanvasView& view) {
   screenshotRequested_ = false;
-  const Rect c = View().contentRect();
-  const SDL_Rect area{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width),
-                      static_cast<int>(c.height)};
   const fs::path file = options_.saveDir / "Screenshots" / sdl::ScreenshotFileName();
   std::string error;
-  if (sdl::SaveScreenshot(window_.renderer(), area, file, error))
+  if (sdl::SaveScreenshot(frame, sdl::ContentPixels(view), file, error))
     Log::Get().Info(fmt::format("Screenshot: {}", file.string()));
   else
     Log::Get().Error(fmt::format("Screenshot: {}", error));
@@ -142,7 +138,7 @@ void WindowRun::SaveScreenshot() {
 int WindowRun::Run() {
   const auto started = std::chrono::steady_clock::now();
   fonts_ = MakeFontCatalog(options_);
-  renderer_ = std::make_unique<sdl::FrameRenderer>(window_.renderer(), *fonts_);
+  renderer_ = std::make_unique<sdl::FrameRenderer>(*fonts_);
   renderer_->setSafeAreaInsets(options_.safeArea);
   MakeEngine();
   app::StartGame(*engine_);
@@ -159,9 +155,12 @@ int WindowRun::Run() {
     audio_->Update();
     const sdl::CanvasView view = View();
     device_->setScreenSize({view.contentRect().width, view.contentRect().height});
-    renderer_->Render(*engine_, view, device_->systemLanguage());
-    if (screenshotRequested_) SaveScreenshot();
-    SDL_RenderPresent(window_.renderer());
+    sdl::PixelTarget frame;
+    if (window_.BeginFrame(frame)) {
+      renderer_->Render(*engine_, view, device_->systemLanguage(), frame);
+      if (screenshotRequested_) SaveScreenshot(frame, view);
+    }
+    window_.Present();
 
     if (firstFrame) {
       firstFrame = false;

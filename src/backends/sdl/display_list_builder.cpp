@@ -9,18 +9,13 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
 // Picture-order corners of a local rectangle (y up): upper-left first.
-void Corners(const Affine2D& m, const Rect& r, SDL_FPoint (&out)[4]) {
+void Corners(const Affine2D& m, const Rect& r, Vec2 (&out)[4]) {
   const Vec2 p[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 q = m.Apply(p[i]);
-    out[i] = {q.x, q.y};
-  }
+  for (int i = 0; i < 4; ++i) out[i] = m.Apply(p[i]);
 }
 
-bool OutsideOutput(const SDL_FPoint (&c)[4], const Rect& content) {
+bool OutsideOutput(const Vec2 (&c)[4], const Rect& content) {
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const auto& p : c) {
     x0 = std::min(x0, p.x);
@@ -60,8 +55,10 @@ void DisplayListBuilder::AddNode(const Node& node, const Affine2D& parentToOutpu
   MaskBegin mask;
   Corners(m, node.localRect(), mask.corners);
   if (std::fabs(m.Determinant()) < 1e-9f || OutsideOutput(mask.corners, view_.contentRect())) return;
-  if (const auto& image = node.image(); image && image->sprite)
-    if (const SpriteTexture* stencil = textures_.MaskStencil(image->sprite)) mask.stencil = stencil->texture.get();
+  if (const auto& image = node.image(); image && image->sprite) {
+    mask.stencil = sprites_.Picture(image->sprite);
+    if (!mask.stencil) return;  // an undecodable mask shows nothing of its contents
+  }
   const std::size_t begin = out_->commands.size();
   out_->commands.emplace_back(mask);
   for (const auto& child : node.children()) AddNode(*child, m);
@@ -76,12 +73,10 @@ void DisplayListBuilder::AddNode(const Node& node, const Affine2D& parentToOutpu
 void DisplayListBuilder::AddImage(const Node& node, const Image& image, const Affine2D& m) {
   if (image.color.a <= 0) return;
   if (!image.sprite) {
-    AddQuad(m, node.localRect(), nullptr, image.color, false, false);
+    AddQuad(m, node.localRect(), nullptr, image.color);
     return;
   }
-  const SpriteTexture* picture = textures_.Picture(image.sprite);
-  if (!picture) return;
-  AddQuad(m, node.localRect(), picture->texture.get(), image.color, picture->opaque, false);
+  if (const PixelImage* picture = sprites_.Picture(image.sprite)) AddQuad(m, node.localRect(), picture, image.color);
 }
 
 void DisplayListBuilder::AddText(const Node& node, const TextLabel& label, const Affine2D& m) {
@@ -90,7 +85,7 @@ void DisplayListBuilder::AddText(const Node& node, const TextLabel& label, const
   const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
   const Rect r = node.localRect();
   const int wrap = std::max(1, static_cast<int>(std::floor(r.width * scale + 0.01f)));
-  const TextTexture* text = texts_.Get(label, pixelSize, wrap, language_);
+  const PixelImage* text = texts_.Get(label, pixelSize, wrap, language_);
   if (!text) return;
   const float w = static_cast<float>(text->width) / scale;
   const float h = static_cast<float>(text->height) / scale;
@@ -114,32 +109,21 @@ void DisplayListBuilder::AddText(const Node& node, const TextLabel& label, const
     case TextAlignment::LowerRight: y = r.y; break;
     default: break;
   }
-  AddQuad(m, {x, y, w, h}, text->texture.get(), label.color, false, true);
+  AddQuad(m, {x, y, w, h}, text, label.color);
 }
 
-bool DisplayListBuilder::AddQuad(const Affine2D& m, const Rect& local, SDL_Texture* texture, Color color,
-                                 bool opaqueTexture, bool snapToPixels) {
-  if (local.width <= 0 || local.height <= 0 || std::fabs(m.Determinant()) < 1e-9f) return false;
-  SDL_FPoint c[4];
-  Corners(m, local, c);
-  if (OutsideOutput(c, view_.contentRect())) return false;
-  if (snapToPixels) {
-    // Text drawn at its own resolution lands on whole pixels, so it stays sharp.
-    SDL_Rect rect;
-    SDL_RendererFlip flip;
-    if (AxisAlignedRect(c, rect, flip)) {
-      const float dx = std::round(c[0].x) - c[0].x, dy = std::round(c[0].y) - c[0].y;
-      for (auto& p : c) p = {p.x + dx, p.y + dy};
-    }
-  }
+void DisplayListBuilder::AddQuad(const Affine2D& m, const Rect& local, const PixelImage* image, Color color) {
+  if (local.width <= 0 || local.height <= 0 || std::fabs(m.Determinant()) < 1e-9f) return;
   Quad q;
-  const SDL_Color col = ToSdl(color);
-  static constexpr SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) q.v[i] = {c[i], col, kUv[i]};
-  q.texture = texture;
-  q.opaque = col.a == 255 && (texture == nullptr || opaqueTexture);
+  Corners(m, local, q.corners);
+  if (OutsideOutput(q.corners, view_.contentRect())) return;
+  q.image = image;
+  q.r = ToByte(color.r);
+  q.g = ToByte(color.g);
+  q.b = ToByte(color.b);
+  q.a = ToByte(color.a);
+  q.opaque = q.a == 255 && (image == nullptr || image->opaque);
   out_->commands.emplace_back(q);
-  return true;
 }
 
 }  // namespace trovik::sdl

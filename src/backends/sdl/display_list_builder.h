@@ -12,15 +12,15 @@
 
 #include "backends/sdl/canvas_view.h"
 #include "backends/sdl/display_list.h"
+#include "backends/sdl/sprite_images.h"
 #include "backends/sdl/text_cache.h"
-#include "backends/sdl/texture_cache.h"
 #include "engine/engine.h"
 
 namespace trovik::sdl {
 
 class DisplayListBuilder {
  public:
-  DisplayListBuilder(TextureCache& textures, TextCache& texts) : textures_(textures), texts_(texts) {}
+  DisplayListBuilder(SpriteImages& sprites, TextCache& texts) : sprites_(sprites), texts_(texts) {}
 
   // `language` picks the default font faces of labels without a font.
   void Build(const Engine& engine, const CanvasView& view, platform::SystemLanguage language, DisplayList& out);
@@ -29,10 +29,9 @@ class DisplayListBuilder {
   void AddNode(const Node& node, const Affine2D& parentToOutput);
   void AddImage(const Node& node, const Image& image, const Affine2D& m);
   void AddText(const Node& node, const TextLabel& text, const Affine2D& m);
-  bool AddQuad(const Affine2D& m, const Rect& local, SDL_Texture* texture, Color color, bool opaqueTexture,
-               bool snapToPixels);
+  void AddQuad(const Affine2D& m, const Rect& local, const PixelImage* image, Color color);
 
-  TextureCache& textures_;
+  SpriteImages& sprites_;
   TextCache& texts_;
   DisplayList* out_ = nullptr;
   CanvasView view_;

@@ -1,14 +1,19 @@
-// Draws one frame of the engine's display tree onto an SDL renderer: the bars
+// Draws one frame of the engine's display tree into a pixel target: the bars
 // around the canvas black, the canvas clipped to its rectangle, and, when the
 // player simulates a phone's safe area, its unsafe edges shaded.
+//
+// All drawing is done by the CPU compositor (painter.h) into memory; the window
+// only presents the result, so the window, the off-screen screenshots and the
+// tests see the same pixels.
 #pragma once
 
 #include "backends/sdl/canvas_view.h"
 #include "backends/sdl/display_list_builder.h"
 #include "backends/sdl/font_library.h"
 #include "backends/sdl/painter.h"
+#include "backends/sdl/scaled_images.h"
+#include "backends/sdl/sprite_images.h"
 #include "backends/sdl/text_cache.h"
-#include "backends/sdl/texture_cache.h"
 #include "engine/engine.h"
 
 namespace trovik::sdl {
@@ -21,28 +26,26 @@ struct SafeAreaInsets {
 
 class FrameRenderer {
  public:
-  FrameRenderer(SDL_Renderer* renderer, FontCatalog& fonts);
+  explicit FrameRenderer(FontCatalog& fonts);
 
   void setSafeAreaInsets(SafeAreaInsets insets) { insets_ = insets; }
 
-  // Build then Paint then EndFrame.
-  void Render(const Engine& engine, const CanvasView& view, platform::SystemLanguage language);
-  // The two halves of a frame, apart for measuring.
+  // Build then Paint then EndFrame. The view's output size is the target's size.
+  void Render(const Engine& engine, const CanvasView& view, platform::SystemLanguage language,
+              const PixelTarget& target);
+  // The parts of a frame, apart for measuring.
   void Build(const Engine& engine, const CanvasView& view, platform::SystemLanguage language);
-  void Paint(const CanvasView& view);
+  void Paint(const CanvasView& view, const PixelTarget& target);
   void EndFrame();
 
-  // The renderer lost its textures (a device reset): everything is made again.
-  void ResetDevice();
-
   const DisplayList& displayList() const { return list_; }
-  TextureCache& textures() { return textures_; }
+  SpriteImages& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
 
  private:
-  SDL_Renderer* renderer_;
   FontLibrary fonts_;
-  TextureCache textures_;
+  SpriteImages sprites_;
+  ScaledImages scaled_;
   TextCache texts_;
   DisplayListBuilder builder_;
   Painter painter_;
@@ -50,5 +53,8 @@ class FrameRenderer {
   SafeAreaInsets insets_;
   std::uint64_t frames_ = 0;
 };
+
+// The canvas's rectangle in whole output pixels.
+IntRect ContentPixels(const CanvasView& view);
 
 }  // namespace trovik::sdl

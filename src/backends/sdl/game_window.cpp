@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backends/sdl/sdl_runtime.h"
+#include "engine/log.h"
 
 namespace trovik::sdl {
 
@@ -37,10 +38,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
   SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
   if (!s.softwareRenderer)
     w->renderer_.reset(
-        SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                     SDL_RENDERER_TARGETTEXTURE));
-  if (!w->renderer_)
-    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!w->renderer_) w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!w->renderer_) {
     error = "cannot draw into the window: " + LastSdlError();
     return nullptr;
@@ -70,6 +69,41 @@ Vec2 GameWindow::pixelsPerPoint() const {
 void GameWindow::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace trovik::sdl
+
+namespace trovik::sdl {
+
+bool GameWindow::BeginFrame(PixelTarget& target) {
+  const Vec2 out = outputSize();
+  const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+  if (w <= 0 || h <= 0) return false;
+  if (!frame_ || w != frameWidth_ || h != frameHeight_) {
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    frameWidth_ = w;
+    frameHeight_ = h;
+    if (frame_) SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!frame_ || SDL_LockTexture(frame_.get(), nullptr, &pixels, &pitch) != 0) {
+    if (!reported_) Log::Get().Error("Window: no frame to draw into: " + LastSdlError());
+    reported_ = true;
+    return false;
+  }
+  locked_ = true;
+  target = {static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
+  return true;
+}
+
+void GameWindow::Present() {
+  if (locked_) {
+    SDL_UnlockTexture(frame_.get());
+    locked_ = false;
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_.get());
 }
 
 }  // namespace trovik::sdl

@@ -1,9 +1,12 @@
-// The desktop window the game is shown in, with its renderer.
+// The desktop window the game is shown in. The frame is drawn by the CPU
+// compositor into a streaming texture the size of the window's drawable, which
+// the renderer (the graphics card when there is one) puts on screen.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "backends/sdl/raster.h"
 #include "backends/sdl/sdl_ptr.h"
 #include "engine/math.h"
 
@@ -36,9 +39,19 @@ class GameWindow {
   const std::string& rendererName() const { return rendererName_; }
   void ToggleFullscreen();
 
+  // The frame to draw into, the size of outputSize(); valid until Present.
+  // False (with one error line) when no frame can be had.
+  bool BeginFrame(PixelTarget& target);
+  void Present();
+
  private:
   WindowPtr window_;
   RendererPtr renderer_;
+  TexturePtr frame_;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  bool locked_ = false;
+  bool reported_ = false;
   bool vsync_ = false;
   std::string rendererName_;
 };

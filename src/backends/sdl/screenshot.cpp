@@ -10,24 +10,23 @@
 
 namespace trovik::sdl {
 
-bool SaveScreenshot(SDL_Renderer* renderer, const SDL_Rect& area, const std::filesystem::path& file,
+bool SaveScreenshot(const PixelTarget& frame, const IntRect& area, const std::filesystem::path& file,
                     std::string& error) {
-  if (area.w <= 0 || area.h <= 0) {
+  const IntRect r = area.Intersect(frame.bounds());
+  if (r.empty()) {
     error = "nothing to save: the picture is empty";
     return false;
   }
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 24, SDL_PIXELFORMAT_RGB24));
-  if (!surface) {
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(frame.row(r.y0) + r.x0, r.width(), r.height(), 32,
+                                                     frame.stride * 4, SDL_PIXELFORMAT_RGB888));
+  SurfacePtr rgb(view ? SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr);
+  if (!rgb) {
     error = LastSdlError();
-    return false;
-  }
-  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0) {
-    error = fmt::format("cannot read the picture: {}", LastSdlError());
     return false;
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+  if (IMG_SavePNG(rgb.get(), file.c_str()) != 0) {
     error = fmt::format("cannot write \"{}\": {}", file.string(), LastSdlError());
     return false;
   }

@@ -33,7 +33,7 @@ bool IsBlank(const std::string& s) {
 
 }  // namespace
 
-const TextTexture* TextCache::Get(const TextLabel& label, int pixelSize, int wrapWidth,
+const PixelImage* TextCache::Get(const TextLabel& label, int pixelSize, int wrapWidth,
                                   platform::SystemLanguage language) {
   if (pixelSize <= 0 || IsBlank(label.text)) return nullptr;
   std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{:.3f}\x1f", label.font ? label.font->path : "",
@@ -47,7 +47,7 @@ const TextTexture* TextCache::Get(const TextLabel& label, int pixelSize, int wra
   return it->second.text.get();
 }
 
-std::unique_ptr<TextTexture> TextCache::Render(const TextLabel& label, int pixelSize, int wrapWidth,
+std::unique_ptr<PixelImage> TextCache::Render(const TextLabel& label, int pixelSize, int wrapWidth,
                                                platform::SystemLanguage language) {
   TTF_Font* font = fonts_.FontFor(label.font, label.text, pixelSize, language);
   if (!font) return nullptr;
@@ -77,16 +77,9 @@ std::unique_ptr<TextTexture> TextCache::Render(const TextLabel& label, int pixel
   const int blockHeight =
       std::max(1, static_cast<int>(std::lround(advance * static_cast<float>(lines.size() - 1))) + fontHeight);
 
-  SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, blockWidth, blockHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!block) {
-    Log::Get().Error(fmt::format("Text: cannot make a {}x{} picture: {}", blockWidth, blockHeight, LastSdlError()));
-    return nullptr;
-  }
-  // White everywhere; the glyphs' coverage goes into alpha. Overlapping lines
-  // (line spacing below 1) keep the stronger coverage.
-  auto* dst = static_cast<Uint32*>(block->pixels);
-  const int dstPitch = block->pitch / 4;
-  for (int y = 0; y < blockHeight; ++y) std::fill(dst + y * dstPitch, dst + y * dstPitch + blockWidth, 0x00FFFFFFu);
+  // Premultiplied white: the glyphs' coverage in every channel. Overlapping
+  // lines (line spacing below 1) keep the stronger coverage.
+  auto text = std::make_unique<PixelImage>(blockWidth, blockHeight);
   const HorizontalAlign align = HorizontalOf(label.alignment);
   for (std::size_t i = 0; i < rendered.size(); ++i) {
     SDL_Surface* s = rendered[i].get();
@@ -105,23 +98,12 @@ std::unique_ptr<TextTexture> TextCache::Render(const TextLabel& label, int pixel
         const int dx = x0 + x;
         if (dx < 0 || dx >= blockWidth) continue;
         const Uint32 a = src[y * srcPitch + x] >> 24;
-        Uint32& d = dst[dy * dstPitch + dx];
-        if (a > (d >> 24)) d = (a << 24) | 0x00FFFFFFu;
+        std::uint32_t& d = text->pixels[static_cast<std::size_t>(dy) * blockWidth + dx];
+        if (a > (d >> 24)) d = a * 0x01010101u;
       }
     }
     SDL_UnlockSurface(s);
   }
-
-  auto text = std::make_unique<TextTexture>();
-  text->texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
-  if (!text->texture) {
-    Log::Get().Error(fmt::format("Text: cannot make a texture: {}", LastSdlError()));
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(text->texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(text->texture.get(), SDL_ScaleModeLinear);
-  text->width = blockWidth;
-  text->height = blockHeight;
   return text;
 }
 

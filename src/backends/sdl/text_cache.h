@@ -1,7 +1,7 @@
-// Label text rendered to textures, kept while it is being drawn.
+// Label text rendered to pictures, kept while it is being drawn.
 //
 // The text is laid out (text_layout.h) and rendered once in white with its
-// lines aligned; the label's colour is applied when the texture is drawn, so a
+// lines aligned; the label's colour is applied when the picture is drawn, so a
 // colour change or a fade costs nothing. A text not drawn for two seconds is
 // dropped.
 #pragma once
@@ -11,24 +11,18 @@
 #include <unordered_map>
 
 #include "backends/sdl/font_library.h"
-#include "backends/sdl/sdl_ptr.h"
+#include "backends/sdl/pixel_image.h"
 #include "engine/node.h"
 
 namespace trovik::sdl {
 
-struct TextTexture {
-  TexturePtr texture;
-  int width = 0;   // pixels
-  int height = 0;
-};
-
 class TextCache {
  public:
-  TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+  explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
 
   // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at
   // '\n'). Null for a blank text or when no font can draw it.
-  const TextTexture* Get(const TextLabel& label, int pixelSize, int wrapWidth, platform::SystemLanguage language);
+  const PixelImage* Get(const TextLabel& label, int pixelSize, int wrapWidth, platform::SystemLanguage language);
 
   // Once per frame, after drawing.
   void EndFrame();
@@ -39,13 +33,12 @@ class TextCache {
 
  private:
   struct Entry {
-    std::unique_ptr<TextTexture> text;  // null: nothing to draw
+    std::unique_ptr<PixelImage> text;  // null: nothing to draw
     std::uint64_t lastUsed = 0;
   };
-  std::unique_ptr<TextTexture> Render(const TextLabel& label, int pixelSize, int wrapWidth,
+  std::unique_ptr<PixelImage> Render(const TextLabel& label, int pixelSize, int wrapWidth,
                                       platform::SystemLanguage language);
 
-  SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t frame_ = 0;
