@@ -41,7 +41,11 @@ trovik::Routine UIHandler::ShowNativeReview() {
     flow->result = std::move(result);
     flow->requested = true;
   });
-  co_await trovik::WaitUntil{[flow] { return flow->requested; }};
+  // The waits look through a plain pointer: the frame's `flow` keeps the state
+  // alive, and a temporary holding a shared_ptr inside a co_await expression is
+  // one of the shapes g++ 12 destroys wrongly.
+  const Flow* state = flow.get();
+  co_await trovik::WaitUntil{[state] { return state->requested; }};
   // A refused or failed request ends the flow without a word to the player.
   if (!flow->result.error.empty() || !flow->result.info) co_return;
 
@@ -49,7 +53,7 @@ trovik::Routine UIHandler::ShowNativeReview() {
   review = engine().service<trovik::platform::StoreReview>();
   if (!review) co_return;
   review->LaunchReviewFlow(*flow->result.info, [flow] { flow->launched = true; });
-  co_await trovik::WaitUntil{[flow] { return flow->launched; }};
+  co_await trovik::WaitUntil{[state] { return state->launched; }};
 }
 
 }  // namespace TrovikEditor

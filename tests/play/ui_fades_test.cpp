@@ -101,8 +101,9 @@ TEST_F(Fades, AHiddenPanelStaysHiddenWhileItsAlphaIsDriven) {
 TEST_F(Fades, AFadeEndsWithTheComponentThatRunsIt) {
   owner->StartRoutine(ui->FadeOut(1.0f));
   StepFrames(10);
-  const float stopped = Alpha();
   owner->node().Destroy();
+  StepFrames(1);  // the owner goes at the end of this frame
+  const float stopped = Alpha();
   StepFrames(10);
   EXPECT_FLOAT_EQ(Alpha(), stopped);
 }

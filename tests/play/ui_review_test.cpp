@@ -103,7 +103,7 @@ TEST_F(ReviewPanel, AnAnswerArrivingAfterTheSceneIsGoneIsDropped) {
   ASSERT_TRUE(late->pending);
   engine->LoadSceneNow(dynamic_cast<FileSceneSource*>(engine->sceneSource())->FindScene("Title"));
   StepFrames(2);
-  late->pending({StoreReview::ReviewInfo{"late"}, ""});
+  late->pending({platform::StoreReview::ReviewInfo{"late"}, ""});
   StepFrames(3);
   EXPECT_EQ(late->launches, 0);
 }

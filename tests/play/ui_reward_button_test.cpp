@@ -128,6 +128,7 @@ TEST_F(RewardButtons, AnswersAfterTheButtonIsGoneStillResumeTheMusicAndGrantNoth
   auto ads = BindAds(true);
   TapButton();
   buttonNode->Destroy();
+  StepFrames(1);
   ads->reward();
   ads->close();
   EXPECT_EQ(rewards, 0);

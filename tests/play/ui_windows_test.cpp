@@ -148,11 +148,13 @@ TEST_F(WindowQueue, DestroyedWindowsCountAsNone) {
   ui->GameOver(MakeSprite("a.png"));
   ui->GameClear(MakeSprite("b.png"));
   ui->GetItem(MakeSprite("c.png"));
-  clear->Destroy();  // queued, then gone
+  clear->Destroy();  // queued, then gone at the end of the frame
+  StepFrames(1);
   ui->CloseWindow();
   EXPECT_EQ(ui->ActiveWindow(), item) << "a destroyed queued window is passed over";
 
   item->Destroy();  // the active one goes
+  StepFrames(1);
   EXPECT_EQ(ui->ActiveWindow(), nullptr);
   ui->GameOver(MakeSprite("d.png"));
   EXPECT_EQ(ui->ActiveWindow(), over) << "with the active window gone a new one is shown at once";
@@ -161,6 +163,7 @@ TEST_F(WindowQueue, DestroyedWindowsCountAsNone) {
 
 TEST_F(WindowQueue, AWindowWithoutItsPictureChildStillOpensAndTheGapIsLogged) {
   item->FindChild("Image_Item")->Destroy();
+  StepFrames(1);
   ui->GetItem(MakeSprite("key.png"));
   EXPECT_TRUE(Log::Get().Contains(LogLevel::Error, "GetItemWindow has no child \"Image_Item\""));
   EXPECT_EQ(ui->ActiveWindow(), item);

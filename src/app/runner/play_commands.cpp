@@ -8,7 +8,9 @@
 #include "engine/app_events.h"
 #include "engine/node.h"
 #include "play/level_manager.h"
+#include "shell/random_stage_manager.h"
 #include "shell/scene_manager.h"
+#include "sdk/mobile_ads_manager.h"
 #include "stage/item_object.h"
 
 namespace trovik::runner {
@@ -83,6 +85,58 @@ Node* HeldItemIcon(const std::string& name, std::string& e) {
   return nullptr;
 }
 
+using Veltmor::SDKManagement::Runtime::AdFormat;
+
+std::optional<AdFormat> AdFormatFromName(const std::string& name) {
+  if (name == "interstitial") return AdFormat::Interstitial;
+  if (name == "banner") return AdFormat::Banner;
+  if (name == "rewarded") return AdFormat::Rewarded;
+  if (name == "mrec") return AdFormat::MRec;
+  return std::nullopt;
+}
+
+bool ValidateAds(const ScriptLine& l, std::string& e) {
+  const std::string& what = l.args[0];
+  if (what == "revenue") {
+    float amount;
+    if (l.args.size() == 3 && AdFormatFromName(l.args[1]) && ParseNumber(l.args[2], amount)) return true;
+    e = "usage: ads revenue interstitial|banner|rewarded|mrec AMOUNT";
+    return false;
+  }
+  if ((what == "ready" || what == "unready" || what == "close" || what == "reward") && l.args.size() == 1) return true;
+  e = "usage: ads ready|unready|close|reward, or ads revenue FORMAT AMOUNT";
+  return false;
+}
+
+bool RunAds(RunnerSession& s, const ScriptLine& l, std::string& e) {
+  const std::string& what = l.args[0];
+  auto& ads = s.ads();
+  if (what == "ready" || what == "unready") {
+    ads.setReady(what == "ready");
+  } else if (what == "close") {
+    if (!ads.Close()) {
+      e = "no interstitial or rewarded video is open";
+      return false;
+    }
+  } else if (what == "reward") {
+    if (!ads.GrantReward()) {
+      e = "no rewarded video is open";
+      return false;
+    }
+  } else {
+    float amount = 0;
+    ParseNumber(l.args[2], amount);
+    Veltmor::SDKManagement::Runtime::AdInfo info;
+    info.adUnitIdentifier = "headless-" + l.args[1];
+    info.adFormat = l.args[1];
+    info.networkName = "headless";
+    info.revenue = amount;
+    Veltmor::SDKManagement::Runtime::MobileAdsManager::NotifyRevenuePaid(*AdFormatFromName(l.args[1]),
+                                                                         info.adUnitIdentifier, info);
+  }
+  return true;
+}
+
 }  // namespace
 
 void AddPlayCommands(CommandTable& table) {
@@ -116,6 +170,18 @@ void AddPlayCommands(CommandTable& table) {
              },
              [](RunnerSession& s, const ScriptLine& l, std::string&) {
                SceneManager::LoadScene(*TrovikEditor::SceneIDFromName(l.args[0]), l.args.size() == 2);
+               s.StepFrames(1);
+               return true;
+             }});
+  // What the random button does: the mode on, a stage drawn, entered through
+  // the loading screen.
+  table.Add({"random", 0, 0, "random", nullptr, [](RunnerSession& s, const ScriptLine&, std::string& e) {
+               auto* random = TrovikEditor::RandomStageManager::Instance();
+               if (!random) {
+                 e = "the random-stage manager does not exist";
+                 return false;
+               }
+               random->StartRandomButton();
                s.StepFrames(1);
                return true;
              }});
@@ -181,6 +247,7 @@ void AddPlayCommands(CommandTable& table) {
                Tap(s, *p);
                return true;
              }});
+  table.Add({"ads", 1, 3, "ads ready|unready|close|reward | ads revenue FORMAT AMOUNT", ValidateAds, RunAds});
   table.Add({"pause", 0, 0, "pause", nullptr, [](RunnerSession&, const ScriptLine&, std::string&) {
                AppEvents::Get().OnApplicationPause(true);
                return true;

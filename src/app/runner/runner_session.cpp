@@ -11,6 +11,8 @@
 #include "backends/headless/recording_outside_sdks.h"
 #include "backends/headless/recording_store_review.h"
 #include "engine/locale.h"
+#include "sdk/analytics_manager.h"
+#include "sdk/mobile_ads_manager.h"
 
 namespace trovik::runner {
 
@@ -74,6 +76,12 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
 
   EngineServices services{device_, audio_};
   ProvideHeadlessServices(services.outside, sdkCalls_);
+  // The start-up scene's SDK sequence is not part of a headless run: the
+  // recording providers are bound to the facades from the start.
+  ads_ = std::make_shared<RecordingAdsAdapter>(sdkCalls_);
+  analytics_ = std::make_shared<RecordingAnalyticsAdapter>(sdkCalls_);
+  Veltmor::SDKManagement::Runtime::MobileAdsManager::SetAction(ads_);
+  Veltmor::SDKManagement::Runtime::AnalyticsManager::SetAction(analytics_);
 
   EngineConfig config;
   config.contentRoots = options.contentRoots.empty() ? std::vector<fs::path>{DefaultContentRoot()}
@@ -87,6 +95,9 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
 
 RunnerSession::~RunnerSession() {
   engine_.reset();
+  // Facades are process-wide; a later session in the same process binds its own.
+  Veltmor::SDKManagement::Runtime::MobileAdsManager::SetAction(nullptr);
+  Veltmor::SDKManagement::Runtime::AnalyticsManager::Reset();
   Log::Get().RemoveSink(logSink_);
   if (ownsSaveDir_) {
     std::error_code ec;

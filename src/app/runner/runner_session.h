@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner/recording_sdk_adapters.h"
 #include "app/runner/runner_options.h"
 #include "app/runner/script.h"
 #include "backends/headless/headless_device.h"
@@ -33,6 +34,9 @@ class RunnerSession {
   // Every call that reached an outside SDK or platform service; each is also
   // printed as "SDK <interface>.<operation> <arguments as JSON>".
   headless::SdkCallLog& sdkCalls() { return *sdkCalls_; }
+  // The ad provider bound to the ads facade for this run (the script decides
+  // readiness, closes ads, grants rewards and pays revenue).
+  RecordingAdsAdapter& ads() { return *ads_; }
   std::ostream& out() { return out_; }
   const std::filesystem::path& saveDir() const { return saveDir_; }
 
@@ -60,6 +64,8 @@ class RunnerSession {
   std::shared_ptr<headless::HeadlessDevice> device_;
   std::shared_ptr<headless::RecordingAudio> audio_;
   std::shared_ptr<headless::SdkCallLog> sdkCalls_;
+  std::shared_ptr<RecordingAdsAdapter> ads_;
+  std::shared_ptr<RecordingAnalyticsAdapter> analytics_;
   std::unique_ptr<Engine> engine_;
   std::vector<DumpSection> dumpSections_;
   Life life_;
