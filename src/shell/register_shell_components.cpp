@@ -23,6 +23,9 @@ void RegisterShellComponents(trovik::ComponentRegistry& registry) {
       .Field("titleLogo", &TitleSceneManager::titleLogo)
       .Field("versionText", &TitleSceneManager::versionText);
   RegisterRandomStageManager(registry);
+  RegisterStageSelectComponents(registry);
+  RegisterCutsceneComponents(registry);
+  RegisterAppLifecycleComponents(registry);
 }
 
 }  // namespace TrovikEditor

@@ -10,4 +10,9 @@ namespace TrovikEditor {
 
 void RegisterShellComponents(trovik::ComponentRegistry& registry);
 
+// Each screen of the shell registers its own types.
+void RegisterStageSelectComponents(trovik::ComponentRegistry& registry);
+void RegisterCutsceneComponents(trovik::ComponentRegistry& registry);
+void RegisterAppLifecycleComponents(trovik::ComponentRegistry& registry);
+
 }  // namespace TrovikEditor

@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "backends/headless/recording_outside_sdks.h"
+#include "backends/headless/recording_open_link.h"
 #include "backends/headless/recording_store_review.h"
 #include "engine/locale.h"
 #include "sdk/analytics_manager.h"
@@ -31,6 +32,7 @@ platform::RuntimePlatform PlatformFromName(const std::string& name) {
 // calls into the run's call log instead of reaching an SDK.
 void ProvideHeadlessServices(ServiceRegistry& outside, const std::shared_ptr<headless::SdkCallLog>& log) {
   outside.Provide<platform::StoreReview>(std::make_shared<headless::RecordingStoreReview>(log));
+  outside.Provide<platform::OpenLink>(std::make_shared<headless::RecordingOpenLink>(log));
   outside.Provide<platform::ProgressionAnalyticsSdk>(
       std::make_shared<headless::RecordingProgressionAnalyticsSdk>(*log));
   outside.Provide<platform::AttributionSdk>(std::make_shared<headless::RecordingAttributionSdk>(*log));
@@ -91,6 +93,9 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
   engine_->AddSceneLoadedListener(life_, [this](const Scene& s) { WriteLine("SCENE", s.name); });
   AddCoreDumpSections(*this);
   AddPlayDumpSections(*this);
+  AddBootDumpSections(*this);
+  AddStageSelectDumpSections(*this);
+  AddCutsceneDumpSections(*this);
 }
 
 RunnerSession::~RunnerSession() {
@@ -138,6 +143,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& e
   CommandTable commands;
   AddCoreCommands(commands);
   AddPlayCommands(commands);
+  AddShellCommands(commands);
 
   std::string scriptText;
   if (options.script == "-") {

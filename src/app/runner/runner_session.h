@@ -82,6 +82,11 @@ void AddPlayCommands(CommandTable& table);
 // The play state: stage hand-over, the Game scene's stage and interface, the
 // labels of the scene's controllers.
 void AddPlayDumpSections(RunnerSession& session);
+// Shell commands (start-up, stage select, cutscenes) and their state.
+void AddShellCommands(CommandTable& table);
+void AddBootDumpSections(RunnerSession& session);
+void AddStageSelectDumpSections(RunnerSession& session);
+void AddCutsceneDumpSections(RunnerSession& session);
 
 // Whole run: options already parsed; returns the process exit status.
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,8 @@
+#include "engine/component_registry.h"
+#include "shell/register_shell_components.h"
+
+namespace TrovikEditor {
+
+void RegisterCutsceneComponents(trovik::ComponentRegistry& registry) { (void)registry; }
+
+}  // namespace TrovikEditor
