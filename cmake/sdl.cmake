@@ -31,7 +31,9 @@ set(TROVIK_TEST_LIBS_window trovik_window trovik_sdl)
 # end of the top directory.
 function(trovik_sdl_wire_late_targets)
   if(TARGET window_tests)
-    target_compile_definitions(window_tests PRIVATE TROVIK_WINDOW_BIN="$<TARGET_FILE:trovik>")
+    # The screenshots the tests make are kept for a person to look at.
+    target_compile_definitions(window_tests PRIVATE TROVIK_WINDOW_BIN="$<TARGET_FILE:trovik>"
+      TROVIK_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     add_dependencies(window_tests trovik)
   endif()
   if(TARGET trovik_bench)

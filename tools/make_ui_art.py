@@ -87,6 +87,56 @@ def button(w, h, colour, radius=22):
     return c
 
 
+def panel(w, h, radius=36):
+    """A window panel: ink rim, cream face and a faint inner line, all rounded."""
+    c = Canvas(w, h)
+    c.round_rect(0, 0, w, h, radius, INK)
+    c.round_rect(8, 8, w - 8, h - 8, radius - 6, CREAM)
+    c.round_rect(18, 18, w - 18, h - 18, radius - 14, (236, 226, 208, 255))
+    c.round_rect(21, 21, w - 21, h - 21, radius - 16, CREAM)
+    return c
+
+
+def toast(w, h, radius=None, alpha=220):
+    """A dark rounded strip for short notices and captions."""
+    c = Canvas(w, h)
+    c.round_rect(0, 0, w, h, radius or h // 2, (40, 32, 26, alpha))
+    return c
+
+
+def padlock(c, cx, cy, s, colour):
+    ring(c, cx, cy - s * 0.35, s * 0.42, s * 0.26, colour, 0, 180)
+    c.rect(int(cx - s * 0.42), int(cy - s * 0.36), int(cx - s * 0.26), int(cy - s * 0.05), colour)
+    c.rect(int(cx + s * 0.26), int(cy - s * 0.36), int(cx + s * 0.42), int(cy - s * 0.05), colour)
+    c.round_rect(int(cx - s * 0.6), int(cy - s * 0.08), int(cx + s * 0.6), int(cy + s * 0.72), int(s * 0.14), colour)
+    c.circle(cx, cy + s * 0.25, s * 0.12, CREAM)
+    c.rect(int(cx - s * 0.05), int(cy + s * 0.25), int(cx + s * 0.05), int(cy + s * 0.5), CREAM)
+
+
+def burst(size, colour, peak_alpha=150, rays=12):
+    """Soft rays around a glow, drawn behind a gained item; they fade outwards.
+
+    The shapes are drawn opaque and the fade is written into the alpha channel
+    afterwards, so the colour stays clean over the transparent background."""
+    c = Canvas(size, size)
+    cx = cy = size / 2
+    r = size / 2
+    solid = (colour[0], colour[1], colour[2], 255)
+    for i in range(rays):
+        a0 = math.radians(i * 360 / rays - 7)
+        a1 = math.radians(i * 360 / rays + 7)
+        polygon(c, [(cx, cy), (cx + r * math.cos(a0), cy - r * math.sin(a0)),
+                    (cx + r * math.cos(a1), cy - r * math.sin(a1))], solid)
+    c.circle(cx, cy, r * 0.42, solid)
+    for y in range(size):
+        for x in range(size):
+            i = (y * size + x) * 4 + 3
+            if c.px[i]:
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r
+                c.px[i] = int(peak_alpha * max(0.0, 1.0 - d) ** 0.8)
+    return c
+
+
 def bulb(c, cx, cy, r, colour):
     c.circle(cx, cy, r, colour)
     c.rect(int(cx - r * 0.45), int(cy + r * 0.7), int(cx + r * 0.45), int(cy + r * 1.35), colour)
@@ -131,6 +181,12 @@ def main():
     hint = button(96, 96, ORANGE, 20)
     bulb(hint, 48, 38, 18, WHITE)
     hint.save("Ui/hud_hint.png")
+
+    plate = Canvas(300, 80)
+    plate.round_rect(0, 6, 300, 80, 37, SHADE)
+    plate.round_rect(0, 0, 300, 74, 37, INK)
+    plate.round_rect(5, 5, 295, 69, 32, CREAM)
+    plate.save("Ui/hud_plate.png")
 
     for name, pointing_right in (("Ui/arrow_left.png", False), ("Ui/arrow_right.png", True)):
         arrow = Canvas(96, 160)
@@ -199,14 +255,47 @@ def main():
     cross(fail_header, 240, 60, 30, 16, WHITE)
     fail_header.save("Ui/header_fail.png")
 
-    panel = Canvas(600, 760)
-    panel.round_rect(0, 0, 600, 760, 36, INK)
-    panel.round_rect(8, 8, 592, 752, 30, CREAM)
-    panel.save("Ui/window_panel.png")
+    panel(600, 760).save("Ui/window_panel.png")
+    panel(600, 440).save("Ui/panel_small.png")
+    panel(640, 900).save("Ui/panel_hint.png")
 
     picture_frame = Canvas(260, 260)
-    picture_frame.round_rect(0, 0, 260, 260, 24, (230, 222, 206, 255))
+    picture_frame.round_rect(0, 0, 260, 260, 24, (222, 210, 188, 255))
+    picture_frame.round_rect(8, 8, 252, 252, 18, (236, 228, 212, 255))
     picture_frame.save("Ui/picture_frame.png")
+
+    # Frames of the clear and fail windows, with a faint emblem that a stage's
+    # own picture covers when the stage gives one
+    for name, emblem in (("Ui/frame_clear.png", "star"), ("Ui/frame_fail.png", "lock")):
+        frame = Canvas(300, 300)
+        frame.round_rect(0, 0, 300, 300, 26, (222, 210, 188, 255))
+        frame.round_rect(8, 8, 292, 292, 20, (236, 228, 212, 255))
+        if emblem == "star":
+            star(frame, 150, 158, 96, (246, 214, 120, 255))
+        else:
+            padlock(frame, 150, 150, 150, (214, 200, 178, 255))
+        frame.save(name)
+
+    burst(440, GOLD).save("Ui/item_burst.png")
+
+    # Hint panel: the two places the hint and the answer appear, locked until watched
+    slot = Canvas(560, 170)
+    slot.round_rect(0, 0, 560, 170, 24, (222, 210, 188, 255))
+    slot.round_rect(4, 4, 556, 166, 20, (240, 233, 220, 255))
+    slot.save("Ui/slot_box.png")
+
+    for name, mark in (("Ui/lock_hint.png", "bulb"), ("Ui/lock_answer.png", "key")):
+        lock = Canvas(200, 100)
+        faint = (150, 130, 110, 255)
+        padlock(lock, 60, 42, 52, faint)
+        if mark == "bulb":
+            bulb(lock, 148, 40, 20, faint)
+        else:
+            key_mark(lock, 146, 50, 26, faint)
+        lock.save(name)
+
+    toast(560, 88, 30).save("Ui/toast.png")
+    toast(640, 140, 36, 200).save("Ui/tutorial_caption.png")
 
     # Review prompt
     dialog = Canvas(560, 440)

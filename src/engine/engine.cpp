@@ -257,13 +257,20 @@ std::vector<Node*> Engine::RootsInDrawOrder() const {
 
 namespace {
 
-// Front-most first: later siblings before earlier ones, children before parents.
-void CollectFrontToBack(Node& n, std::vector<Node*>& out) {
-  for (size_t i = n.childCount(); i-- > 0;) CollectFrontToBack(*n.child(i), out);
-  out.push_back(&n);
-}
-
 bool ShownInHierarchy(const Node& n) { return n.activeInHierarchy(); }
+
+// The first shown match, front-most first: later siblings before earlier ones,
+// children before parents. A hidden node hides everything below it, so its
+// subtree holds no match and is not walked (branch steps look names up often,
+// on stages of a thousand nodes).
+Node* FindShownFrontToBack(Node& n, std::string_view head, std::string_view rest) {
+  if (!n.activeSelf()) return nullptr;
+  for (size_t i = n.childCount(); i-- > 0;)
+    if (Node* found = FindShownFrontToBack(*n.child(i), head, rest)) return found;
+  if (n.name() != head) return nullptr;
+  Node* target = rest.empty() ? &n : n.FindPath(rest);
+  return target && ShownInHierarchy(*target) ? target : nullptr;
+}
 
 }  // namespace
 
@@ -272,13 +279,8 @@ Node* Engine::FindVisible(std::string_view nameOrPath) const {
   const std::string_view head = nameOrPath.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
   auto roots = RootsInDrawOrder();
-  std::vector<Node*> all;
-  for (size_t i = roots.size(); i-- > 0;) CollectFrontToBack(*roots[i], all);
-  for (Node* n : all) {
-    if (n->name() != head) continue;
-    Node* target = rest.empty() ? n : n->FindPath(rest);
-    if (target && ShownInHierarchy(*target)) return target;
-  }
+  for (size_t i = roots.size(); i-- > 0;)
+    if (Node* found = FindShownFrontToBack(*roots[i], head, rest)) return found;
   return nullptr;
 }
 

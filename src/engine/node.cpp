@@ -226,6 +226,9 @@ Engine* Node::engine() const { return engine_; }
 
 Affine2D Node::LocalToParent() const {
   const Vec3 p = localPosition();
+  // Most nodes are not rotated: skip the sine and cosine (hit tests and draws
+  // walk every node); the product is the same.
+  if (rotationZ_ == 0) return {scale_.x, 0, 0, scale_.y, p.x, p.y};
   return Affine2D::Translate({p.x, p.y}) * Affine2D::RotateDegrees(rotationZ_) * Affine2D::Scale(scale_.x, scale_.y);
 }
 

@@ -60,7 +60,11 @@ void UIHandler::FillWindowImage(trovik::Node* window, const char* imageName, con
     trovik::debug::LogError(fmt::format("{} has no child \"{}\"", window->name(), imageName));
     return;
   }
-  image->EnsureImage().sprite = sprite;
+  trovik::Image& picture = image->EnsureImage();
+  picture.sprite = sprite;
+  // Clear and fail steps may come without a picture; an image without a sprite
+  // would be drawn as a plain white block, so the window shows its frame instead.
+  picture.enabled = sprite != nullptr;
 }
 
 void UIHandler::GameClear(const trovik::SpriteHandle& sprite) {

@@ -35,11 +35,15 @@ void GameManager::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
 
-void GameManager::Save() { _dataManager->SaveSaveData(_saveData); }
+void GameManager::Save() {
+  _dataManager->SaveSaveData(_saveData);
+  ++saveWrites_;
+}
 
 void GameManager::ResetSave() {
   _dataManager->ClearSaveData(_saveData);
   _dataManager->SaveSaveData(_saveData);
+  saveWrites_ += 2;  // the cleared record, then the same record again
 }
 
 void GameManager::Setting() {

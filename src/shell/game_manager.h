@@ -37,6 +37,8 @@ class GameManager : public trovik::Component {
   const LocalizeResource* GetLocalizeResource() const { return _gameData->GetLocalizeResource(GetLocalizeTarget()); }
 
   void Save();
+  // Progress-file writes made by this manager in this run (tests and the runner's dump count them).
+  int SaveWrites() const { return saveWrites_; }
   // Developer reset: empties the settings store and writes a reset record.
   void ResetSave();
 
@@ -49,6 +51,7 @@ class GameManager : public trovik::Component {
 
   static inline trovik::Ref<GameManager> instance_;
   bool isInitialized_ = false;
+  int saveWrites_ = 0;
   std::unique_ptr<PlayerProfileData> _playerData;
   std::shared_ptr<const GameData> _gameData = std::make_shared<GameData>();
   SaveData _saveData;

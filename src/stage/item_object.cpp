@@ -28,6 +28,9 @@ void ItemObject::OnPointerDown(const trovik::PointerEvent&) {}
 void ItemObject::OnDrag(const trovik::PointerEvent& event) { node().setCanvasPosition(event.position); }
 
 void ItemObject::OnPointerUp(const trovik::PointerEvent&) {
+  // A step may have taken the item away while it was being dragged; an item
+  // that is no longer held cannot be used.
+  if (!node().activeInHierarchy()) return;
   if (LevelManager* lm = _levelManager.get()) {
     // A copy: what the drop starts must not depend on this icon's record staying put.
     const StageItemData item = _itemData;

@@ -1,6 +1,6 @@
 // One item icon in the item bar. Pressing it makes it the receiver of the
 // drag and release; dragging moves it with the pointer; releasing offers the
-// item to whatever lies under the pointer. The bar layout pulls it back into
+// item to whatever lies under the pointer, if it is still held. The bar layout pulls it back into
 // its slot afterwards, so an item never leaves the inventory by dragging.
 #pragma once
 

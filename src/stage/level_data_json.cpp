@@ -57,34 +57,51 @@ class Decoder {
   }
 
  private:
+  // One step of the field path: a key, or an index into a list. Keys are the
+  // decoder's own literals. The path text is only put together for an error
+  // line, so a clean record costs no string work per value.
+  struct Segment {
+    std::string_view key;
+    size_t index = 0;
+  };
+
   // Restores the field path when a key or index scope ends.
   class Scope {
    public:
-    Scope(std::string& path, size_t keep) : path_(path), keep_(keep) {}
-    ~Scope() { path_.resize(keep_); }
+    explicit Scope(std::vector<Segment>& path) : path_(path) {}
+    ~Scope() { path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
-    std::string& path_;
-    size_t keep_;
+    std::vector<Segment>& path_;
   };
 
   [[nodiscard]] Scope Key(std::string_view key) {
-    const size_t keep = path_.size();
-    if (!path_.empty()) path_ += '.';
-    path_ += key;
-    return Scope(path_, keep);
+    path_.push_back({key, 0});
+    return Scope(path_);
   }
   [[nodiscard]] Scope Index(size_t index) {
-    const size_t keep = path_.size();
-    path_ += fmt::format("[{}]", index);
-    return Scope(path_, keep);
+    path_.push_back({{}, index});
+    return Scope(path_);
+  }
+
+  std::string PathText() const {
+    std::string text;
+    for (const Segment& segment : path_) {
+      if (segment.key.empty()) {
+        text += fmt::format("[{}]", segment.index);
+      } else {
+        if (!text.empty()) text += '.';
+        text += segment.key;
+      }
+    }
+    return text;
   }
 
   std::string Line(std::string_view what) const {
     if (path_.empty()) return fmt::format("Stage {}: {}", Quote(source_), what);
-    return fmt::format("Stage {}: {}: {}", Quote(source_), path_, what);
+    return fmt::format("Stage {}: {}: {}", Quote(source_), PathText(), what);
   }
   [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Line(what)}; }
   // An error that does not refuse the record.
@@ -344,7 +361,7 @@ class Decoder {
 
   trovik::ResourceStore& store_;
   const std::string& source_;
-  std::string path_;
+  std::vector<Segment> path_;
   int depth_ = 0;
   // Resources this record already uses, so that a picture named many times is
   // probed once. Only usable ones are kept: every use of a lost sound is reported.

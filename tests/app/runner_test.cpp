@@ -133,9 +133,47 @@ TEST(HeadlessRunner, EveryOutputLineCarriesAKnownPrefix) {
   for (std::string line; std::getline(in, line);) {
     ASSERT_GE(line.size(), 2u);
     const std::string prefix = line.substr(0, line.find(' '));
-    EXPECT_TRUE(prefix == "I" || prefix == "W" || prefix == "E" || prefix == "STATE" || prefix == "SCENE") << line;
+    EXPECT_TRUE(prefix == "I" || prefix == "W" || prefix == "E" || prefix == "STATE" || prefix == "SCENE" ||
+                prefix == "SDK")
+        << line;
   }
   EXPECT_NE(r.out.find("Fonts/none.ttf"), std::string::npos);
+}
+
+std::string PackArgs() {
+  return std::string("--content '") + TROVIK_TEST_FIXTURES + "/stagepack' --content '" TROVIK_CONTENT_DIR "'";
+}
+
+TEST(HeadlessRunner, FacadesStayUnboundUntilTheFirstAdsLine) {
+  auto r = RunHeadless(PackArgs(), "stage 0\nframes 2\ndump\nads ready\nads unready\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto states = States(r.out);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["facades"], nlohmann::json({{"ads", false}, {"analytics", false}}));
+  EXPECT_EQ(states[1]["facades"], nlohmann::json({{"ads", true}, {"analytics", true}}));
+  // Unbound, the stage start reaches no ad or analytics provider.
+  const size_t bind = r.out.find("SDK MobileAds.Initialize []\n");
+  ASSERT_NE(bind, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("SDK MobileAds."), bind);
+  EXPECT_GT(r.out.find("SDK Analytics."), bind);  // a first launch's event waits for the binding
+  EXPECT_EQ(r.out.find("SDK MobileAds.Initialize", bind + 1), std::string::npos);  // bound once
+}
+
+TEST(HeadlessRunner, TapsAPlayerCannotMakeAreRefusedNamingTheLine) {
+  struct Case {
+    std::string script, errorPart;
+  };
+  const Case cases[] = {
+      {"stage 0\nframes 2\ntap Lantern\n", "script line 3: no node \"Lantern\" is shown"},     // hidden
+      {"stage 0\nframes 2\ntap EastSign\n", "script line 3: \"EastSign\" is outside the view"},  // off view
+      {"stage 0\ntapat 721 10\n", "script line 2: the point (721, 10) is outside the view"},
+      {"stage 0\nframes 2\ndrag Key Hook\n", "script line 3: the item \"Key\" is not held"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunHeadless(PackArgs(), c.script);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+  }
 }
 
 TEST(HeadlessRunner, NewlinesInsideATextAreWrittenEscaped) {

@@ -100,6 +100,11 @@ inline Output Play(const std::string& script, const Launch& launch = {}) {
   std::stringstream es;
   es << e.rdbuf();
   r.err = es.str();
+  // A finished run writes nothing to its error stream; anything there (a
+  // sanitizer report, say) is a fault even when every line looks right.
+  if (r.status == 0) {
+    EXPECT_EQ(r.err, "") << "the run wrote to its error stream";
+  }
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("STATE ", 0) == 0) r.states.push_back(json::parse(line.substr(6)));

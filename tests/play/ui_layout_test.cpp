@@ -46,8 +46,11 @@ TEST_P(SafeAreaFit, TheRectangleGivesUpTheUnsafeShareOfItsHeightHalfAtEachEdge) 
   frame.setSize({720, c.rectHeight});
   Node& rect = frame.AddChild("Interface");
   rect.setAnchors({0, 0}, {1, 1});
-  // Offsets already there are replaced, not added to.
-  rect.setOffsets({7, 11}, {-5, -13});
+  // Offsets already there are replaced, not added to. These move the
+  // rectangle up by 11 but keep its full height, so the height read before the
+  // fit is still c.rectHeight.
+  rect.setOffsets({7, 11}, {-5, 11});
+  ASSERT_FLOAT_EQ(rect.height(), c.rectHeight);
   UIHandler& ui = root.AddChild("UIHandler").AddComponent<UIHandler>();
 
   ui.ResizeUI(&rect);
@@ -90,7 +93,7 @@ TEST_F(GameSceneLayout, TheInterfaceAndBothOverlaysAreFittedAndTheHudFollowsTheT
   LoadGame();
   const float levelTextTop = Get("Canvas/UI/LevelText").canvasPosition().y;
   ui->ResizeUI();
-  for (const char* path : {"Canvas/UI", "Canvas/Tutorial1Canvas/Tutorial1", "Canvas/Tutorial2Canvas/Tutorial2"}) {
+  for (const char* path : {"Canvas/UI", "Canvas/Tutorial1Canvas/Tutorial1", "Canvas/UI/Tutorial2Canvas/Tutorial2"}) {
     Node& r = Get(path);
     EXPECT_NEAR(r.offsetMin().y, 32, 1e-3f) << path;
     EXPECT_NEAR(r.offsetMax().y, -32, 1e-3f) << path;

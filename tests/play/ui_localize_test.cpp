@@ -86,7 +86,7 @@ TEST_P(Localisation, EveryTextFontAndPictureComesFromTheCurrentLanguage) {
       {ui_ + "HintPanel/HintText", "hint " + code, true},
       {ui_ + "HintPanel/AnswerText", "answer " + code, true},
       {"Canvas/Tutorial1Canvas/Tutorial1/Tutorial1Text", "[" + code + "] tutorial 1", true},
-      {"Canvas/Tutorial2Canvas/Tutorial2/Caption/Tutorial2Text", "[" + code + "] tutorial 2", true},
+      {"Canvas/UI/Tutorial2Canvas/Tutorial2/Caption/Tutorial2Text", "[" + code + "] tutorial 2", true},
       {ui_ + "LevelText", "[" + code + "] Stage 1", false},
       {ui_ + "ErrorText", "[" + code + "] load failed", true},
       {ui_ + "GetItemWindow/ItemText", "[" + code + "] item", true},

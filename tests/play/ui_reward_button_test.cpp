@@ -2,11 +2,16 @@
 // fires the no-reward reaction, a tap with one plays it with the music paused
 // until it closes, and the Game scene's hint panel reacts as authored.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "play/reward_button.h"
+#include "sdk/analytics_manager.h"
+#include "sdk/analytics_sdk_adapter.h"
 #include "sdk/mobile_ads_manager.h"
 #include "sdk/mobile_ads_sdk_adapter.h"
 #include "support/engine_fixture.h"
@@ -53,9 +58,13 @@ class RewardButtons : public EngineFixture {
     Node& root = engine->CreateRoot("Canvas");
     buttonNode = &root.AddChild("WatchVideo");
     buttonNode->setSize({400, 100});
+    // Built hidden and shown once its picture is set, as the scene's buttons
+    // are: showing the node is what draws it.
+    buttonNode->SetActive(false);
     button = &buttonNode->AddComponent<RewardButton>();
     buttonNode->setAcceptsPointer(true);
     button->normal = MakeSprite("video.png");
+    buttonNode->SetActive(true);
     button->OnReward.AddListener([this] { ++rewards; });
     button->OnNoReward.AddListener([this] { ++noRewards; });
     StepFrames(1);
@@ -164,6 +173,16 @@ class HintPanel : public UiGameScene {
     Get("Canvas/UI/HintPanel").SetActive(true);
     StepFrames(1);
   }
+  // The first bundled stage, with the panel opened by the HUD's hint button
+  // as a player would (the first tutorial is tapped away first).
+  void OpenOnFirstStage() {
+    StartGame();
+    LoadGame(0);
+    StepFrames(5);
+    Tap("Canvas/Tutorial1Canvas");
+    Tap("Canvas/UI/HintButton");
+    ASSERT_TRUE(Get("Canvas/UI/HintPanel").activeSelf());
+  }
   RewardButton& Video(const char* name) {
     return *Get(std::string("Canvas/UI/HintPanel/") + name).GetComponent<RewardButton>();
   }
@@ -198,6 +217,8 @@ TEST_F(HintPanel, OnlyTheHintVideoIsOfferedAtFirst) {
   EXPECT_EQ(Get("Canvas/UI/HintPanel/AnswerVideoButton").image()->color, RewardButton::kDisabledColor);
   EXPECT_FALSE(Get("Canvas/UI/HintPanel/HintText").activeSelf());
   EXPECT_FALSE(Get("Canvas/UI/HintPanel/AnswerText").activeSelf());
+  EXPECT_TRUE(Get("Canvas/UI/HintPanel/HintLock").activeSelf());
+  EXPECT_TRUE(Get("Canvas/UI/HintPanel/AnswerLock").activeSelf());
 }
 
 TEST_F(HintPanel, WithoutAVideoTheLocalisedNoticeShowsForAWhileAndNothingIsRevealed) {
@@ -213,16 +234,43 @@ TEST_F(HintPanel, WithoutAVideoTheLocalisedNoticeShowsForAWhileAndNothingIsRevea
   EXPECT_FALSE(notice.activeSelf());
 }
 
+// Keeps the names of the design events the game reports.
+class DesignEvents : public Veltmor::SDKManagement::Runtime::AnalyticsSDKAdapter {
+ public:
+  std::vector<std::string> names;
+  void StartEvent(int) override {}
+  void FailedEvent(int) override {}
+  void CompleteEvent(int) override {}
+  void DesignEvent(const std::string& name) override { names.push_back(name); }
+  void StartEvent(const std::string&) override {}
+  void FailedEvent(const std::string&) override {}
+  void CompleteEvent(const std::string&) override {}
+  void SetCustomDimension01(const std::string&) override {}
+  void SetCustomDimension02(const std::string&) override {}
+  void SetCustomDimension03(const std::string&) override {}
+  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool IsRemoteConfigsReady() override { return false; }
+  std::optional<std::string> GetRemoteConfigsContentAsString() override { return std::nullopt; }
+};
+
 TEST_F(HintPanel, AGrantedHintShowsTheHintTextReportsItAndOffersTheAnswerVideo) {
   auto ads = std::make_shared<FakeAds>();
   ads->rewardReady = true;
-  Open();
+  OpenOnFirstStage();
+  auto events = std::make_shared<DesignEvents>();
+  Veltmor::SDKManagement::Runtime::AnalyticsManager::SetAction(events);
+  events->names.clear();  // what waited for the binding (the first-open event)
   MobileAdsManager::SetAction(ads);
   Tap("Canvas/UI/HintPanel/HintVideoButton");
   ASSERT_EQ(ads->rewardShows, 1);
   ads->reward();
   ads->close();
   EXPECT_TRUE(Get("Canvas/UI/HintPanel/HintText").activeSelf());
+  EXPECT_FALSE(Get("Canvas/UI/HintPanel/HintLock").activeSelf()) << "the hint's lock gives way to its text";
+  EXPECT_TRUE(Get("Canvas/UI/HintPanel/AnswerLock").activeSelf());
   EXPECT_TRUE(Video("AnswerVideoButton").isActive);
   EXPECT_EQ(Get("Canvas/UI/HintPanel/AnswerVideoButton").image()->color, RewardButton::kEnabledColor);
   EXPECT_FALSE(Get("Canvas/UI/HintPanel/AnswerText").activeSelf());
@@ -232,6 +280,9 @@ TEST_F(HintPanel, AGrantedHintShowsTheHintTextReportsItAndOffersTheAnswerVideo) 
   ads->reward();
   ads->close();
   EXPECT_TRUE(Get("Canvas/UI/HintPanel/AnswerText").activeSelf());
+  EXPECT_FALSE(Get("Canvas/UI/HintPanel/AnswerLock").activeSelf());
+  EXPECT_EQ(Get("Canvas/UI/HintPanel/HintText").text()->text, "Take a look at the flower pot.");
+  EXPECT_EQ(events->names, (std::vector<std::string>{"ViewHint:Stage001", "ViewAnswer:Stage001"}));
   for (const LogLine& line : Log::Get().Lines())
     EXPECT_EQ(line.text.find("RewardButton.On"), std::string::npos) << "every authored reaction resolves: " << line.text;
 }

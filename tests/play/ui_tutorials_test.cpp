@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "play/level_manager.h"
+#include "stage/item_object.h"
 #include "play/ui_handler.h"
 #include "support/engine_fixture.h"
 #include "ui_game_scene.h"
@@ -121,8 +122,41 @@ TEST_F(GameSceneTutorials, TheFirstTutorialIsShownOnAFreshRecordAndATapAnywhereH
   Node& tutorial = Get("Canvas/Tutorial1Canvas");
   EXPECT_TRUE(tutorial.activeSelf());
   EXPECT_EQ(Get("Canvas/Tutorial1Canvas/Tutorial1/Tutorial1Text").text()->text, "[en] tutorial 1");
-  TapAt({250, -300});
+  TapAt({250, 300});  // over the stage, away from every HUD button
   EXPECT_FALSE(tutorial.activeSelf());
+}
+
+TEST_F(GameSceneTutorials, TheFirstPanShowsTheSecondTutorialOnceAndPressingTheFirstItemHidesIt) {
+  StartGame();
+  LoadGame(0);  // the first bundled stage: its key lies in the pot on the right
+  StepFrames(5);
+  Tap("Canvas/Tutorial1Canvas");
+  Tap("Canvas/UI/RMoveButton");
+  StepFrames(30);
+  Node& tutorial = Get("Canvas/UI/Tutorial2Canvas");
+  EXPECT_TRUE(tutorial.activeSelf());
+  EXPECT_TRUE(TrovikEditor::GameManager::Instance()->GetSaveData().IsTutorialWatch());
+
+  // The pot's right edge, clear of the protagonist standing in front of it.
+  Node& pot = Get("Canvas/Stage/Pot");
+  TapAt(pot.canvasPosition() + Vec2{pot.width() / 2 - 12, 0});
+  StepFrames(40);
+  Tap("Canvas/UI/GetItemWindow/CloseButton");
+  EXPECT_TRUE(tutorial.activeSelf()) << "closing the window is no press on the item";
+
+  auto* levelManager = Get("Canvas/LevelManager").GetComponent<TrovikEditor::LevelManager>();
+  ASSERT_FALSE(levelManager->Items().empty());
+  Node& key = levelManager->Items().front()->node();
+  ASSERT_TRUE(key.activeInHierarchy());
+  engine->input().Press(key.canvasPosition());
+  StepFrames(1);
+  EXPECT_FALSE(tutorial.activeSelf());
+  engine->input().Release(key.canvasPosition());
+  StepFrames(1);
+
+  Tap("Canvas/UI/LMoveButton");
+  StepFrames(30);
+  EXPECT_FALSE(tutorial.activeSelf()) << "only the first pan ever shows it";
 }
 
 TEST_F(GameSceneTutorials, TheSecondTutorialOnAStageWithoutItemsCannotStayUp) {
@@ -132,7 +166,7 @@ TEST_F(GameSceneTutorials, TheSecondTutorialOnAStageWithoutItemsCannotStayUp) {
   ASSERT_NE(levelManager, nullptr);
   ASSERT_TRUE(levelManager->Items().empty());
   levelManager->ViewTutorial2();
-  Node& tutorial = Get("Canvas/Tutorial2Canvas");
+  Node& tutorial = Get("Canvas/UI/Tutorial2Canvas");
   EXPECT_TRUE(tutorial.activeSelf());
   TapAt({0, 200});
   EXPECT_FALSE(tutorial.activeSelf());

@@ -1,6 +1,8 @@
 // The window queue: one window at a time, later requests shown in request
 // order, the scale-in of item windows, and the Game scene's window buttons.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,34 @@ TEST_F(WindowQueue, DestroyedWindowsCountAsNone) {
   ui->GameOver(MakeSprite("d.png"));
   EXPECT_EQ(ui->ActiveWindow(), over) << "with the active window gone a new one is shown at once";
   EXPECT_TRUE(over->activeSelf());
+}
+
+TEST_F(WindowQueue, AnEmptyPictureDrawsNothingAndALaterPictureIsDrawnAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const SpriteHandle&)> fill;
+    Node* window;
+    const char* imageName;
+  };
+  const std::vector<Case> cases = {
+      {"GameClear", [this](const SpriteHandle& s) { ui->GameClear(s); }, clear, "Image_GameClear"},
+      {"GameClearLastStage", [this](const SpriteHandle& s) { ui->GameClearLastStage(s); }, clearLast,
+       "Image_GameClear"},
+      {"GameOver", [this](const SpriteHandle& s) { ui->GameOver(s); }, over, "Image_GameOver"},
+      {"GetItem", [this](const SpriteHandle& s) { ui->GetItem(s); }, item, "Image_Item"},
+      {"GetCombineItem", [this](const SpriteHandle& s) { ui->GetCombineItem(s); }, combine, "Image_Item"},
+  };
+  for (const Case& c : cases) {
+    const Image& picture = *c.window->FindChild(c.imageName)->image();
+    c.fill(nullptr);
+    EXPECT_EQ(picture.sprite, nullptr) << c.name;
+    EXPECT_FALSE(picture.enabled) << c.name << ": no plain block where the picture would be";
+    const SpriteHandle door = MakeSprite("door.png");
+    c.fill(door);
+    EXPECT_EQ(picture.sprite, door) << c.name;
+    EXPECT_TRUE(picture.enabled) << c.name;
+    while (ui->ActiveWindow()) ui->CloseWindow();
+  }
 }
 
 TEST_F(WindowQueue, AWindowWithoutItsPictureChildStillOpensAndTheGapIsLogged) {

@@ -73,6 +73,30 @@ TEST_F(StageBuild, AMirroredObjectCarriesItsChildrenWithIt) {
   EXPECT_FLOAT_EQ(ObjectNamed("Shelf/Jar")->node().canvasPosition().x, stageCentre.x + 100 - 50);
 }
 
+// A child that reaches outside its parent: a mask parent clips it, so a tap
+// there misses it; without the mask the child takes the tap.
+class MaskedChild : public StageBuild, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MaskedChild, TakesATapOutsideItsParentOnlyWithoutAMask) {
+  const bool masked = GetParam();
+  LevelData level = NewLevel();
+  StageObjectData frame = Object("Frame", {-100, 200}, 4, {State({Sprite("box_100x100.png")})});
+  frame._isMask = masked;
+  frame.childObjects = {Object("Peg", {100, 0}, 4, {State({{}}, {List(Trigger::タップ, {Spawn("Sign")})})})};
+  StageObjectData sign = Object("Sign", {200, -200});
+  sign._isSpawn = false;
+  level._stageObjects = {frame, sign};
+  Play(level);
+  EXPECT_EQ(ObjectNamed("Frame")->node().isMask(), masked);
+  // The peg's right half lies outside the frame.
+  Node& peg = ObjectNamed("Frame/Peg")->node();
+  TapAt(peg.canvasPosition() + Vec2{30, 0});
+  EXPECT_EQ(ObjectNamed("Sign")->activeSelf(), !masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MaskedChild, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Masked" : "Unmasked"; });
+
 TEST_F(StageBuild, KeepsTheAuthoredTreeDepthFirstWithChildrenUnderTheirParents) {
   LevelData level = NewLevel();
   StageObjectData room = Object("Room");

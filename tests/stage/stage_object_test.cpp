@@ -168,7 +168,9 @@ TEST_P(ScreenMoveSide, FollowsTheAccumulatedPosition) {
   object.MoveStage(*game.stage, object.node().localPosition());
   EXPECT_EQ(ObjectNamed("P")->activeSelf(), c.parentFires);
   // The parent's list, when it runs, keeps the runner busy; offer the child alone.
-  if (!c.parentFires) EXPECT_EQ(ObjectNamed("C")->activeSelf(), c.childFires);
+  if (!c.parentFires) {
+    EXPECT_EQ(ObjectNamed("C")->activeSelf(), c.childFires);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScreenMoveSide,

@@ -247,7 +247,13 @@ void AddPlayCommands(CommandTable& table) {
                Tap(s, *p);
                return true;
              }});
-  table.Add({"ads", 1, 3, "ads ready|unready|close|reward | ads revenue FORMAT AMOUNT", ValidateAds, RunAds});
+  // The facades are unbound until the SDK layer binds them; the first `ads`
+  // line binds the recording providers (an "SDK MobileAds.Initialize" line),
+  // so runs that never script ads see the unbound behaviour.
+  table.Add({"ads", 1, 3,
+             "ads ready|unready|close|reward | ads revenue FORMAT AMOUNT (the first ads line binds the recording "
+             "ad and analytics providers)",
+             ValidateAds, RunAds});
   table.Add({"pause", 0, 0, "pause", nullptr, [](RunnerSession&, const ScriptLine&, std::string&) {
                AppEvents::Get().OnApplicationPause(true);
                return true;

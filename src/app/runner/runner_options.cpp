@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "shell/scene_id.h"
+
 namespace trovik::runner {
 
 std::filesystem::path DefaultContentRoot() { return TROVIK_DEFAULT_CONTENT; }
@@ -44,6 +46,9 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
                  "report a release build instead of a development build")
       ->expected(0);
   app.add_option("--seed", o.seed, "seed of the random generator");
+  app.add_option("--start", o.start,
+                 "where the run begins: boot (the start-up scene, default) or a scene name "
+                 "(Title, Opening, Load, Select, Game, Ending, LastStageOpening, LastStageOpening2, Ending2)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -74,6 +79,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
     o.safeRight = v[1];
     o.safeTop = v[2];
     o.safeBottom = v[3];
+  }
+  if (o.start != "boot" && !TrovikEditor::SceneIDFromName(o.start)) {
+    error = fmt::format("--start: expected boot or a scene name (Title, Opening, Load, Select, Game, Ending, "
+                        "LastStageOpening, LastStageOpening2, Ending2), got \"{}\"",
+                        o.start);
+    return std::nullopt;
   }
   for (auto& root : o.contentRoots) {
     std::error_code ec;

@@ -21,6 +21,10 @@ struct RunnerOptions {
   std::string platform = "headless";  // headless, android, ios, linux
   bool developmentBuild = true;
   unsigned seed = 0x7105u;
+  // Where the run begins: "boot" (build index 0, the start-up scene, as a
+  // launch does) or a scene name of SceneID, loaded directly with the SDK
+  // start-up taken as done (no consent source, the recording providers bound).
+  std::string start = "boot";
 };
 
 // Parses argv. On bad arguments returns none and fills `error` with a message

@@ -78,19 +78,22 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
 
   EngineServices services{device_, audio_};
   ProvideHeadlessServices(services.outside, sdkCalls_);
-  // The start-up scene's SDK sequence is not part of a headless run: the
-  // recording providers are bound to the facades from the start.
+  // A run carries no SDK assets: the start-up scene's SDK sequence leaves the
+  // facades unbound, and ads() binds the recording providers when a script
+  // first asks for them.
   ads_ = std::make_shared<RecordingAdsAdapter>(sdkCalls_);
   analytics_ = std::make_shared<RecordingAnalyticsAdapter>(sdkCalls_);
-  Veltmor::SDKManagement::Runtime::MobileAdsManager::SetAction(ads_);
-  Veltmor::SDKManagement::Runtime::AnalyticsManager::SetAction(analytics_);
+  start_ = options.start;
+  ResetSdkState();
 
   EngineConfig config;
   config.contentRoots = options.contentRoots.empty() ? std::vector<fs::path>{DefaultContentRoot()}
                                                      : options.contentRoots;
   config.randomSeed = options.seed;
   engine_ = app::CreateGameEngine(config, std::move(services));
-  engine_->AddSceneLoadedListener(life_, [this](const Scene& s) { WriteLine("SCENE", s.name); });
+  engine_->AddSceneLoadedListener(life_, [this](const Scene& s) {
+    if (!quietSceneLoads_) WriteLine("SCENE", s.name);
+  });
   AddCoreDumpSections(*this);
   AddPlayDumpSections(*this);
   AddBootDumpSections(*this);
@@ -103,6 +106,7 @@ RunnerSession::~RunnerSession() {
   // Facades are process-wide; a later session in the same process binds its own.
   Veltmor::SDKManagement::Runtime::MobileAdsManager::SetAction(nullptr);
   Veltmor::SDKManagement::Runtime::AnalyticsManager::Reset();
+  ResetSdkState();
   Log::Get().RemoveSink(logSink_);
   if (ownsSaveDir_) {
     std::error_code ec;
@@ -110,8 +114,18 @@ RunnerSession::~RunnerSession() {
   }
 }
 
+RecordingAdsAdapter& RunnerSession::ads() {
+  namespace sdk = Veltmor::SDKManagement::Runtime;
+  if (!sdk::MobileAdsManager::IsBound()) sdk::MobileAdsManager::SetAction(ads_);
+  if (!sdk::AnalyticsManager::IsBound()) sdk::AnalyticsManager::SetAction(analytics_);
+  return *ads_;
+}
+
 void RunnerSession::Start() {
-  app::StartGame(*engine_);
+  if (start_ == "boot" || start_.empty())
+    app::StartGame(*engine_);
+  else
+    StartDirectly(start_);
   StepFrames(1);
 }
 

@@ -34,13 +34,17 @@ class RunnerSession {
   // Every call that reached an outside SDK or platform service; each is also
   // printed as "SDK <interface>.<operation> <arguments as JSON>".
   headless::SdkCallLog& sdkCalls() { return *sdkCalls_; }
-  // The ad provider bound to the ads facade for this run (the script decides
-  // readiness, closes ads, grants rewards and pays revenue).
-  RecordingAdsAdapter& ads() { return *ads_; }
+  // The run's recording ad provider (the script decides readiness, closes
+  // ads, grants rewards and pays revenue). Until a script first asks for it
+  // the facades stay unbound (no ad is ready, a rewarded request reports no
+  // reward) unless the SDK layer has bound them; the first call binds
+  // whichever facade is still unbound.
+  RecordingAdsAdapter& ads();
   std::ostream& out() { return out_; }
   const std::filesystem::path& saveDir() const { return saveDir_; }
 
-  // Launch: the start-up scene and the game manager's start-up on the first frame.
+  // Launch: the start-up scene (or the --start scene) and the game manager's
+  // start-up on the first frame.
   void Start();
   // Steps the deterministic clock: exactly 1/60 s per frame.
   void StepFrames(long frames);
@@ -58,7 +62,15 @@ class RunnerSession {
   void WriteLine(const std::string& prefix, const std::string& text);
 
  private:
+  // The start-up scene's persistent objects and the consent record, then the
+  // scene itself: a run that skips the SDK start-up (boot_start.cpp).
+  void StartDirectly(const std::string& sceneName);
+  // Forgets the SDK layer's process-wide state (assets, initialisers, consent).
+  static void ResetSdkState();
+
   std::ostream& out_;
+  std::string start_ = "boot";
+  bool quietSceneLoads_ = false;  // scene loads not printed (the direct start's pass through the start-up scene)
   std::filesystem::path saveDir_;
   bool ownsSaveDir_ = false;
   std::shared_ptr<headless::HeadlessDevice> device_;

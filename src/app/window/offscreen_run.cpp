@@ -1,5 +1,6 @@
 #include "app/window/offscreen_run.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,14 +46,19 @@ runner::RunnerOptions SessionOptions(const WindowOptions& o, const sdl::CanvasVi
   r.platform = "linux";
   r.developmentBuild = o.developmentBuild;
   if (o.seed) r.seed = *o.seed;
+  r.start = o.start;
   return r;
 }
 
 }  // namespace
 
 int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
+  // The headless runner's whole script language, built the way RunHeadless
+  // builds it, so a script plays the same in both.
   runner::CommandTable commands;
   runner::AddCoreCommands(commands);
+  runner::AddPlayCommands(commands);
+  runner::AddShellCommands(commands);
   std::string scriptText, error;
   if (!ReadScript(o.script, scriptText)) {
     err << "trovik: cannot read script \"" << o.script << "\"\n";
@@ -64,6 +70,10 @@ int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  // Nothing here needs a display or a sound device; should any SDL part look
+  // for one, it finds the drivers that work without.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const Vec2 output = o.windowWidth > 0 ? Vec2{o.windowWidth, o.windowHeight} : kCanvasSize;
   const sdl::CanvasView view(kCanvasSize, output);
   // No video or audio driver at all: the compositor draws into memory.

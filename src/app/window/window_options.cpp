@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "shell/scene_id.h"
+
 namespace trovik::window {
 
 namespace fs = std::filesystem;
@@ -77,6 +79,9 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
       ->check(CLI::NonNegativeNumber);
   app.add_option("--script", o.script, "off-screen mode: headless runner script to play first (file or -)")
       ->needs(shotOpt);
+  app.add_option("--start", o.start, "off-screen mode: where the run begins, as trovik-headless --start: boot "
+                                     "(default) or a scene name")
+      ->needs(shotOpt);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -113,6 +118,12 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
   }
   if (!windowSize.empty() && !ParseSize(windowSize, o.windowWidth, o.windowHeight)) {
     error = fmt::format("--window: expected WIDTHxHEIGHT with positive numbers, got \"{}\"", windowSize);
+    return std::nullopt;
+  }
+  if (o.start != "boot" && !TrovikEditor::SceneIDFromName(o.start)) {
+    error = fmt::format("--start: expected boot or a scene name (Title, Opening, Load, Select, Game, Ending, "
+                        "LastStageOpening, LastStageOpening2, Ending2), got \"{}\"",
+                        o.start);
     return std::nullopt;
   }
   if (offline) o.online = false;

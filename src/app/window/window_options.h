@@ -30,6 +30,7 @@ struct WindowOptions {
   std::filesystem::path screenshot;  // empty: open the window
   std::string script;                // file, "-" for standard input
   long frames = 1;
+  std::string start = "boot";        // as the headless runner's --start
 
   bool offscreen() const { return !screenshot.empty(); }
 };

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
 #include <fmt/format.h>
 
 #include "app/game_setup.h"
+#include "app/window/desktop_services.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/window_setup.h"
 #include "backends/sdl/back_key.h"
@@ -25,9 +28,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This process's resident memory in megabytes (Linux: VmRSS of
+// /proc/self/status), 0 when unknown.
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;  // in kB
+  return 0;
+}
+
 class WindowRun {
  public:
-  WindowRun(const WindowOptions& options, sdl::GameWindow& window) : options_(options), window_(window) {}
+  // `started`: when the program began opening the window, for the start-up time.
+  WindowRun(const WindowOptions& options, sdl::GameWindow& window, std::chrono::steady_clock::time_point started)
+      : options_(options), window_(window), started_(started) {}
 
   int Run();
 
@@ -42,10 +57,12 @@ class WindowRun {
 
   const WindowOptions& options_;
   sdl::GameWindow& window_;
+  std::chrono::steady_clock::time_point started_;
   std::unique_ptr<sdl::FontCatalog> fonts_;
   std::unique_ptr<sdl::FrameRenderer> renderer_;
   std::shared_ptr<sdl::DesktopAudio> audio_;
   std::shared_ptr<sdl::DesktopDevice> device_;
+  DesktopServices outside_;  // outlives the engine, whose game may call it to the end
   std::unique_ptr<Engine> engine_;
   sdl::PointerBridge pointer_;
   FramePacer pacer_;
@@ -72,7 +89,10 @@ void WindowRun::MakeEngine() {
   config.canvasSize = kCanvasSize;
   // Each play differs, as on a phone, unless a seed is asked for.
   config.randomSeed = options_.seed ? *options_.seed : static_cast<std::uint32_t>(std::time(nullptr));
-  engine_ = app::CreateGameEngine(config, EngineServices{device_, audio_});
+  EngineServices services{device_, audio_};
+  outside_.Provide(services.outside);
+  outside_.BindFacades();
+  engine_ = app::CreateGameEngine(config, std::move(services));
 }
 
 void WindowRun::SetMinimised(bool minimised) {
@@ -136,7 +156,6 @@ void WindowRun::SaveScreenshot(const sdl::PixelTarget& frame, const sdl::CanvasV
 }
 
 int WindowRun::Run() {
-  const auto started = std::chrono::steady_clock::now();
   fonts_ = MakeFontCatalog(options_);
   renderer_ = std::make_unique<sdl::FrameRenderer>(*fonts_);
   renderer_->setSafeAreaInsets(options_.safeArea);
@@ -151,6 +170,7 @@ int WindowRun::Run() {
     if (quit_) break;
     if (minimised_) continue;
 
+    outside_.Update();
     engine_->Step(pacer_.NextStep());
     audio_->Update();
     const sdl::CanvasView view = View();
@@ -164,9 +184,10 @@ int WindowRun::Run() {
 
     if (firstFrame) {
       firstFrame = false;
-      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-      Log::Get().Info(fmt::format("Window: first frame shown {:.0f} ms after start ({} renderer{})", ms,
-                                  window_.rendererName(), window_.vsync() ? ", vsync" : ""));
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+      Log::Get().Info(fmt::format("Window: first frame shown {:.0f} ms after start ({} renderer{}), {:.0f} MB resident",
+                                  ms, window_.rendererName(), window_.vsync() ? ", vsync" : "",
+                                  ResidentMegabytes()));
       if (options_.exitAfterFirstFrame) break;
     }
     pacer_.Wait(engine_->device().targetFrameRate());
@@ -181,6 +202,7 @@ int WindowRun::Run() {
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
+  const auto started = std::chrono::steady_clock::now();
   // Touches are handled as fingers; the mouse must not pretend to be one.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -204,7 +226,7 @@ int RunWindow(const WindowOptions& options) {
   std::filesystem::create_directories(options.saveDir, ec);
   if (ec)
     Log::Get().Error(fmt::format("Data directory \"{}\" cannot be made: {}", options.saveDir.string(), ec.message()));
-  WindowRun run(options, *window);
+  WindowRun run(options, *window, started);
   return run.Run();
 }
 

@@ -26,6 +26,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 900};
     size = DefaultWindowSize(s.canvasSize, {static_cast<float>(usable.w), static_cast<float>(usable.h)});
   }
+  // Without a display server (the offscreen and dummy drivers) there is no
+  // graphics card to present with: the frame goes straight to the window's
+  // memory. SDL would otherwise start OpenGL just to find that out, which costs
+  // a large part of the start-up time and tens of megabytes.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string videoDriver = driver ? driver : "";
+  const bool software = s.softwareRenderer || videoDriver == "offscreen" || videoDriver == "dummy";
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto w = std::unique_ptr<GameWindow>(new GameWindow());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -36,7 +44,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
-  if (!s.softwareRenderer)
+  if (!software)
     w->renderer_.reset(
         SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!w->renderer_) w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));

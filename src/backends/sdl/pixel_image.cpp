@@ -61,16 +61,34 @@ std::vector<Tap> Taps(int from, int to) {
 PixelImage::PixelImage(int w, int h)
     : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0), id(NextImageId()) {}
 
+void FindOpaqueRuns(PixelImage& img) {
+  img.opaqueRuns.assign(static_cast<std::size_t>(std::max(0, img.height)), {0, 0});
+  bool opaque = true;
+  for (int y = 0; y < img.height; ++y) {
+    const std::uint32_t* row = &img.pixels[static_cast<std::size_t>(y) * img.width];
+    auto& best = img.opaqueRuns[y];
+    int start = -1;
+    for (int x = 0; x <= img.width; ++x) {
+      const bool solid = x < img.width && (row[x] >> 24) == 255;
+      if (solid && start < 0) start = x;
+      if (!solid && start >= 0) {
+        if (x - start > best.second - best.first) best = {start, x};
+        start = -1;
+      }
+    }
+    opaque = opaque && best.first == 0 && best.second == img.width;
+  }
+  img.opaque = opaque;
+}
+
 PixelImage ImageFromRgba(const unsigned char* rgba, int width, int height) {
   PixelImage img(width, height);
-  bool opaque = true;
   for (std::size_t i = 0; i < img.pixels.size(); ++i) {
     const std::uint32_t r = rgba[i * 4], g = rgba[i * 4 + 1], b = rgba[i * 4 + 2], a = rgba[i * 4 + 3];
-    opaque = opaque && a == 255;
     auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
     img.pixels[i] = (a << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
   }
-  img.opaque = opaque;
+  FindOpaqueRuns(img);
   return img;
 }
 
@@ -115,6 +133,7 @@ PixelImage Resample(const PixelImage& src, int width, int height) {
           (a << 24) | (std::min(a, q(acc[1])) << 16) | (std::min(a, q(acc[2])) << 8) | std::min(a, q(acc[3]));
     }
   }
+  FindOpaqueRuns(out);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace trovik::sdl {
@@ -12,6 +13,9 @@ struct PixelImage {
   int height = 0;
   std::vector<std::uint32_t> pixels;
   bool opaque = false;  // every pixel has alpha 255
+  // Per row, the longest run [first, second) of pixels with alpha 255, which
+  // drawing may copy instead of blend. Empty when not worked out.
+  std::vector<std::pair<int, int>> opaqueRuns;
   // Unique for the life of the process: caches of derived pictures key on it,
   // since an address may be reused by a later picture.
   std::uint64_t id = 0;
@@ -20,6 +24,9 @@ struct PixelImage {
   PixelImage(int w, int h);
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+// Works out `opaque` and `opaqueRuns` from the pixels.
+void FindOpaqueRuns(PixelImage& image);
 
 // From straight-alpha RGBA bytes (what image decoders give).
 PixelImage ImageFromRgba(const unsigned char* rgba, int width, int height);

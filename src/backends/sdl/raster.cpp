@@ -123,8 +123,7 @@ void FillRect(const PixelTarget& t, const IntRect& clip, const IntRect& rect, st
     if (copy || (colour >> 24) == 255) {
       std::fill(row + r.x0, row + r.x1, colour);
     } else {
-      const std::uint32_t inv = 255 - (colour >> 24);
-      for (int x = r.x0; x < r.x1; ++x) row[x] = colour + ScalePixel(row[x], inv);
+      OverColourRow(row + r.x0, colour, r.width());
     }
   }
 }
@@ -146,34 +145,43 @@ void BlitImage(const PixelTarget& t, const IntRect& clip, const PixelImage& img,
   const IntRect r = IntRect{x, y, x + img.width, y + img.height}.Intersect(clip).Intersect(t.bounds());
   if (r.empty() || tint.a == 0) return;
   const bool plain = tint.identity();
+  // Source pixel of destination column dx: src[first + step * dx].
+  const int step = flipH ? -1 : 1;
+  const int first = flipH ? x + img.width - 1 : -x;
   for (int dy = r.y0; dy < r.y1; ++dy) {
     const int sy = flipV ? (y + img.height - 1 - dy) : (dy - y);
     const std::uint32_t* src = &img.pixels[static_cast<std::size_t>(sy) * img.width];
     std::uint32_t* dst = t.row(dy);
-    if (!flipH) {
-      const std::uint32_t* s = src + (r.x0 - x);
-      if (copy && plain) {
-        std::memcpy(dst + r.x0, s, sizeof(std::uint32_t) * static_cast<std::size_t>(r.width()));
-      } else if (copy) {
-        for (int dx = r.x0; dx < r.x1; ++dx) dst[dx] = ApplyTint(*s++, tint);
-      } else if (plain) {
-        for (int dx = r.x0; dx < r.x1; ++dx) OverInto(dst[dx], *s++);
-      } else {
-        for (int dx = r.x0; dx < r.x1; ++dx) {
-          const std::uint32_t p = *s++;
-          if (p >> 24) OverInto(dst[dx], ApplyTint(p, tint));
-        }
+    // Pixels [from, to): blended, or stored (copy: the whole picture is opaque;
+    // or the row's opaque run under an opaque tint).
+    auto draw = [&](int from, int to, bool blend) {
+      if (to <= from) return;
+      if (!blend && plain && !flipH) {
+        std::memcpy(dst + from, src + (from - x), sizeof(std::uint32_t) * static_cast<std::size_t>(to - from));
+        return;
       }
+      if (blend && plain && !flipH) {
+        OverRow(dst + from, src + (from - x), to - from);
+        return;
+      }
+      TintedRow(dst + from, src + (first + step * from), to - from, flipH, tint, blend);
+    };
+    if (copy) {
+      draw(r.x0, r.x1, false);
       continue;
     }
-    const std::uint32_t* s = src + (x + img.width - 1 - r.x0);
-    for (int dx = r.x0; dx < r.x1; ++dx) {
-      const std::uint32_t p = *s--;
-      if (copy)
-        dst[dx] = plain ? p : ApplyTint(p, tint);
-      else if (p >> 24)
-        OverInto(dst[dx], plain ? p : ApplyTint(p, tint));
+    // The row's run of opaque pixels, in destination columns.
+    int o0 = r.x1, o1 = r.x1;
+    if (tint.a == 255 && !img.opaqueRuns.empty()) {
+      const auto [a, b] = img.opaqueRuns[sy];
+      const int d0 = flipH ? x + img.width - b : x + a;
+      const int d1 = flipH ? x + img.width - a : x + b;
+      o0 = std::clamp(d0, r.x0, r.x1);
+      o1 = std::clamp(d1, o0, r.x1);
     }
+    draw(r.x0, o0, true);
+    draw(o0, o1, false);
+    draw(o1, r.x1, true);
   }
 }
 
@@ -210,8 +218,7 @@ void CompositeLayer(const PixelTarget& t, const PixelTarget& layer, const IntRec
       const std::uint32_t* src = layer.row(y);
       std::uint32_t* dst = t.row(y);
       if (!s) {
-        for (int x = r.x0; x < r.x1; ++x)
-          if (src[x]) OverInto(dst[x], src[x]);
+        OverRow(dst + r.x0, src + r.x0, r.width());
         continue;
       }
       const int sy = flipV ? (rect.y1 - 1 - y) : (y - rect.y0);

@@ -24,6 +24,10 @@ bool NoBreakAfter(char32_t c) {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
+// Japanese and Chinese may break between any two characters; Korean, like
+// Latin text, only at its spaces.
+bool BreaksAnywhere(char32_t c) { return IsCjkBreakable(c) && !IsHangul(c); }
+
 // Splits a paragraph into the pieces a line may end after.
 std::vector<std::string_view> BreakUnits(std::string_view p) {
   std::vector<std::string_view> units;
@@ -35,7 +39,7 @@ std::vector<std::string_view> BreakUnits(std::string_view p) {
     const std::size_t next = NextCodePoint(p, at, c);
     if (at > start) {
       const bool afterSpace = IsSpace(prev) && !IsSpace(c);
-      const bool cjk = (IsCjkBreakable(prev) || IsCjkBreakable(c)) && !IsSpace(c);
+      const bool cjk = (BreaksAnywhere(prev) || BreaksAnywhere(c)) && !IsSpace(c);
       if ((afterSpace || cjk) && !NoBreakBefore(c) && !NoBreakAfter(prev)) {
         units.push_back(p.substr(start, at - start));
         start = at;
@@ -121,6 +125,44 @@ class LineBuilder {
   std::string line_;
 };
 
+std::size_t CodePoints(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < s.size(); ++n) {
+    char32_t c;
+    at = NextCodePoint(s, at, c);
+  }
+  return n;
+}
+
+// The start of the last code point of a non-empty text.
+std::size_t LastCodePointStart(std::string_view s) {
+  std::size_t at = s.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// A wrapped paragraph of Japanese or Chinese should not end in a line of one
+// character ("...してみよ" / "う"): the previous line gives up its last
+// character when the breaking rules allow the new break.
+void AvoidLoneLastCharacter(std::vector<TextLine>& lines, std::size_t first, const MeasureText& measure) {
+  if (lines.size() < first + 2) return;
+  TextLine& last = lines.back();
+  TextLine& prev = lines[lines.size() - 2];
+  if (CodePoints(last.text) != 1 || prev.text.empty()) return;
+  char32_t lone, moved, before = 0;
+  NextCodePoint(last.text, 0, lone);
+  const std::size_t cut = LastCodePointStart(prev.text);
+  NextCodePoint(prev.text, cut, moved);
+  if (cut > 0) NextCodePoint(prev.text, LastCodePointStart(prev.text.substr(0, cut)), before);
+  if (cut == 0 || !BreaksAnywhere(moved) || !BreaksAnywhere(before) || NoBreakBefore(moved) ||
+      NoBreakAfter(before) || IsSpace(before))
+    return;
+  last.text = prev.text.substr(cut) + last.text;
+  prev.text.resize(cut);
+  last.width = measure(last.text);
+  prev.width = measure(prev.text);
+}
+
 }  // namespace
 
 std::vector<TextLine> BreakLines(std::string_view text, int maxWidth, const MeasureText& measure) {
@@ -140,6 +182,7 @@ std::vector<TextLine> BreakLines(std::string_view text, int maxWidth, const Meas
       // A paragraph that produced a trailing empty line from dropped spaces keeps
       // one line at least, and no more empty ones than that.
       while (lines.size() > before + 1 && lines.back().text.empty()) lines.pop_back();
+      AvoidLoneLastCharacter(lines, before, measure);
     }
     if (end == std::string_view::npos) break;
     start = end + 1;

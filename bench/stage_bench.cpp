@@ -1,0 +1,355 @@
+// Cost of the stage engine on a large synthetic stage: 1,000 objects nested
+// three deep (10 top-level objects, 9 children each, 10 grandchildren each)
+// spread over the 1440 x 1280 stage, every object with a two-picture state
+// and tap, drop, screen-move and branch lists, and 20 items. The stage plays
+// in the real Game scene on the headless backend.
+//
+//   BM_StageBuildFromFile    read, parse and decode the stage file, copy it and
+//                            build it into the Game scene's stage root
+//   BM_StageFileParse        of that: reading and parsing the file
+//   BM_StageDecode           of that: decoding the parsed file into a record
+//   BM_StageBuildFromRecord  the build from an already decoded record (the game
+//                            data holds decoded records)
+//   BM_StageFrame            one 1/60 s frame of the Game scene playing it
+//   BM_DropResolution        hit test plus the offer to every object under the point
+//   BM_HitTestAll            of that: the hit test alone
+//   BM_EventRunnerSteps      lists of 100 simple steps through the gate and the run routine
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game_setup.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/recording_audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "play/level_manager.h"
+#include "shell/scene_id.h"
+#include "stage/item_object.h"
+#include "stage/level_data_json.h"
+#include "stage/level_generater.h"
+#include "stage/player_object.h"
+#include "stage/stage_object.h"
+
+namespace trovik {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using TrovikEditor::ItemObject;
+using TrovikEditor::LevelData;
+using TrovikEditor::LevelGenerater;
+using TrovikEditor::LevelManager;
+using TrovikEditor::PlayerObject;
+using TrovikEditor::StageObject;
+using TrovikEditor::StageObjectData;
+
+constexpr int kTop = 10, kChildren = 9, kGrandChildren = 10;  // 10 + 90 + 900 objects
+constexpr int kItems = 20;
+constexpr const char* kStagePath = "LevelDatas/BenchStage.json";
+
+const char* const kPictures[] = {"Stages/Room/key.png",     "Stages/Room/pot.png",        "Stages/Room/lamp_on.png",
+                                 "Stages/Room/lamp_off.png", "Stages/Room/door_closed.png", "Stages/Room/door_open.png"};
+
+json StepJson(int kind, json strings = json::array(), json ints = json::array(), json floats = json::array()) {
+  return {{"_event", kind}, {"_stringResources", strings}, {"_intResources", ints}, {"_floatResources", floats}};
+}
+
+std::string ItemName(int i) { return fmt::format("Item{}", i); }
+std::string ItemPicture(int i) { return kPictures[i % 6]; }
+
+// One object: state 0 alternates two pictures; state 1 is still. Tap, drop,
+// screen-move and a branch with its two target lists.
+json ObjectJson(const std::string& name, int index, float x, float y, json children) {
+  const json pictures = {kPictures[index % 6], kPictures[(index + 1) % 6]};
+  const json lists = json::array({
+      {{"_trigger", 1}, {"_events", {StepJson(19, {"", ItemName(index % kItems)}, {0, 2, 3})}}},
+      {{"_trigger", 2}, {"_triggerSprite", ItemPicture(index % kItems)}, {"_events", {StepJson(5, {ItemName(0)})}}},
+      {{"_trigger", 3}, {"_events", {StepJson(9, {name}, {1})}}},
+      {{"_trigger", 0}, {"_events", {StepJson(0, {name})}}},
+      {{"_trigger", 0}, {"_events", {StepJson(2, {name})}}},
+  });
+  return {{"_name", name},
+          {"_layer", index % 9},
+          {"_position", {x, y}},
+          {"_isSpawn", index % 7 != 0},
+          {"_isReverse", index % 11 == 0},
+          {"childObjects", std::move(children)},
+          {"_stageObjectEventResource",
+           {{{"_sprites", pictures}, {"animationTime", 0.1f * static_cast<float>(index % 8)}, {"_eventResources", lists}},
+            {{"_sprites", {kPictures[(index + 2) % 6]}}, {"_eventResources", json::array()}}}}};
+}
+
+json StageJson() {
+  json objects = json::array();
+  int index = 0;
+  for (int t = 0; t < kTop; ++t) {
+    json children = json::array();
+    const int topIndex = index++;
+    for (int c = 0; c < kChildren; ++c) {
+      json grandChildren = json::array();
+      const int childIndex = index++;
+      for (int g = 0; g < kGrandChildren; ++g) {
+        const int i = index++;
+        grandChildren.push_back(ObjectJson(fmt::format("G{}", i), i, static_cast<float>(g * 12 - 54),
+                                           static_cast<float>((g % 2) * 20 - 10), json::array()));
+      }
+      children.push_back(ObjectJson(fmt::format("C{}", childIndex), childIndex, static_cast<float>((c % 3) * 40 - 40),
+                                    static_cast<float>(c * 130 - 520), std::move(grandChildren)));
+    }
+    objects.push_back(ObjectJson(fmt::format("T{}", topIndex), topIndex, static_cast<float>(t * 130 - 585),
+                                 0.0f, std::move(children)));
+  }
+  json items = json::array();
+  for (int i = 0; i < kItems; ++i) items.push_back({{"_name", ItemName(i)}, {"_sprite", ItemPicture(i)}});
+  json start = json::array();
+  for (int i = 0; i < 3; ++i) start.push_back(StepJson(3, {ItemName(i)}));
+  return {{"_stageNumber", 7},
+          {"_backGround", "Stages/Room/background.png"},
+          {"_playerData", {{"_startPosition", {0, -420}}, {"_playerStateData", {{{"_playerSprite", "Stages/Common/hero.png"}}}}}},
+          {"_stageItems", items},
+          {"_stageObjects", objects},
+          {"_startEventContainers", start}};
+}
+
+// The Game scene of the shipped content playing the synthetic stage, from a
+// content root of its own that holds the stage file.
+class StageWorld {
+ public:
+  StageWorld() {
+    Log::Get().SetKeepLines(false);  // millions of step lines would pile up
+    root_ = fs::temp_directory_path() / ("trovik_stage_bench_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "LevelDatas");
+    fs::create_directories(root_ / "save");
+    std::ofstream(root_ / kStagePath) << StageJson().dump();
+    headless::HeadlessDevice::Settings ds;
+    ds.dataDir = root_ / "save";
+    EngineConfig config;
+    config.contentRoots = {root_, TROVIK_CONTENT_DIR};
+    engine_ = app::CreateGameEngine(
+        config, EngineServices{std::make_shared<headless::HeadlessDevice>(ds), std::make_shared<headless::RecordingAudio>()});
+    engine_->Step(kFrame);  // the game manager's start-up
+    auto level = TrovikEditor::LoadLevelDataRecord(engine_->resources(), kStagePath);
+    if (!level) return;
+    record_ = std::make_shared<const LevelData>(std::move(*level));
+    LevelManager::_nextLevelData = record_;
+    engine_->LoadSceneNow(TrovikEditor::BuildIndex(TrovikEditor::SceneID::Game));
+    for (int i = 0; i < 3; ++i) engine_->Step(kFrame);
+  }
+  ~StageWorld() {
+    engine_.reset();
+    Log::Get().SetKeepLines(true);
+    LevelManager::_nextLevelData.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Null when the stage or the Game scene could not be set up.
+  LevelManager* levelManager() const { return record_ ? LevelManager::Instance() : nullptr; }
+  Engine& engine() { return *engine_; }
+  const std::shared_ptr<const LevelData>& record() const { return record_; }
+  fs::path stageFile() const { return root_ / kStagePath; }
+
+  static constexpr double kFrame = 1.0 / 60.0;
+
+ private:
+  fs::path root_;
+  std::unique_ptr<Engine> engine_;
+  std::shared_ptr<const LevelData> record_;
+};
+
+// What a build made, removed again outside the timed part.
+struct Built {
+  std::vector<Ref<StageObject>> objects;
+  std::vector<Ref<ItemObject>> items;
+  Ref<PlayerObject> player;
+  void Destroy() {
+    for (auto& o : objects)
+      if (o) o->node().Destroy();
+    for (auto& i : items)
+      if (i) i->node().Destroy();
+    if (player) player->node().Destroy();
+    objects.clear();
+    items.clear();
+  }
+};
+
+// The stage controller's build: copy, background, objects, protagonist, items, layer sort.
+void BuildStage(LevelManager& lm, const LevelData& record, Built& out) {
+  auto copy = std::make_shared<LevelData>(record);
+  LevelGenerater::GenerateBackGround(*copy, *lm._stage);
+  LevelGenerater::GenerateObjects(std::shared_ptr<std::vector<StageObjectData>>(copy, &copy->_stageObjects),
+                                  out.objects, *lm._stage, lm.ref<LevelManager>(), copy->_stageColor);
+  LevelGenerater::GeneratePlayer(copy, *lm._uiCanvas, out.player);
+  LevelGenerater::GenerateItems(*copy, out.items, *lm._itemBar, lm.ref<LevelManager>());
+  lm.SortObjects(out.objects);
+}
+
+void BM_StageBuildFromFile(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm) return state.SkipWithError("the Game scene did not start");
+  for (auto _ : state) {
+    Built built;
+    std::ifstream in(world.stageFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto level = TrovikEditor::DecodeLevelData(json::parse(text.str()), world.engine().resources(), kStagePath);
+    if (!level) return state.SkipWithError("the stage file was refused");
+    BuildStage(*lm, *level, built);
+    state.PauseTiming();
+    built.Destroy();
+    world.engine().Step(StageWorld::kFrame);  // destroyed nodes go at the frame's end
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StageBuildFromFile)->Unit(benchmark::kMillisecond);
+
+// The two parts of the file's share: reading and parsing, then decoding.
+void BM_StageFileParse(benchmark::State& state) {
+  StageWorld world;
+  if (!world.record()) return state.SkipWithError("the stage file was refused");
+  for (auto _ : state) {
+    std::ifstream in(world.stageFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    benchmark::DoNotOptimize(json::parse(text.str()));
+  }
+  state.counters["file_kb"] = static_cast<double>(fs::file_size(world.stageFile())) / 1024.0;
+}
+BENCHMARK(BM_StageFileParse)->Unit(benchmark::kMillisecond);
+
+void BM_StageDecode(benchmark::State& state) {
+  StageWorld world;
+  if (!world.record()) return state.SkipWithError("the stage file was refused");
+  std::ifstream in(world.stageFile(), std::ios::binary);
+  const json parsed = json::parse(in);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TrovikEditor::DecodeLevelData(parsed, world.engine().resources(), kStagePath));
+}
+BENCHMARK(BM_StageDecode)->Unit(benchmark::kMillisecond);
+
+void BM_StageBuildFromRecord(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm) return state.SkipWithError("the Game scene did not start");
+  for (auto _ : state) {
+    Built built;
+    BuildStage(*lm, *world.record(), built);
+    state.PauseTiming();
+    built.Destroy();
+    world.engine().Step(StageWorld::kFrame);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StageBuildFromRecord)->Unit(benchmark::kMillisecond);
+
+// Picture alternation of every shown object, the bar layout, a waiting event
+// run and 50 running tweens.
+void BM_StageFrame(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm || lm->Objects().size() != kTop) return state.SkipWithError("the stage was not built");
+  std::vector<TrovikEditor::EventResourceContainer> waitLong(1, TrovikEditor::EventResourceContainer(
+                                                                     TrovikEditor::TrovikEvent::イベント遅延));
+  waitLong[0]._floatResources = {1e6f};
+  lm->OnPlayEventFlow(waitLong);
+  int tweens = 0;
+  for (const auto& top : lm->Objects())
+    for (const auto& child : top->ChildObjects())
+      if (tweens++ < 50)
+        world.engine().tweens().TweenLocalPosition(child->node(), Vec3{500, 500, 0}, 1e6f, Ease::Linear);
+  for (auto _ : state) world.engine().Step(StageWorld::kFrame);
+  if (!lm->IsPlayingEvent()) state.SkipWithError("the waiting run ended");
+}
+BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
+
+// A release over a crowded spot: the front objects do not take the item, one
+// behind them does and starts its (one-step) drop list.
+void BM_DropResolution(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm || lm->Items().size() != kItems) return state.SkipWithError("the stage was not built");
+  Node* target = &lm->Objects()[4]->ChildObjects()[4]->ChildObjects()[5]->node();
+  const Vec2 point = target->canvasPosition();
+  world.engine().input().Move(point);
+  world.engine().Step(StageWorld::kFrame);
+  const auto hits = world.engine().HitTestAll(point);
+  const TrovikEditor::StageItemData item = lm->Items()[5]->ItemData();
+  for (auto _ : state) lm->UseItem(item);
+  state.counters["hits"] = static_cast<double>(hits.size());
+}
+BENCHMARK(BM_DropResolution)->Unit(benchmark::kMicrosecond);
+
+// The hit test alone at the same point, for comparison.
+void BM_HitTestAll(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm) return state.SkipWithError("the stage was not built");
+  const Vec2 point = lm->Objects()[4]->ChildObjects()[4]->ChildObjects()[5]->node().canvasPosition();
+  for (auto _ : state) benchmark::DoNotOptimize(world.engine().HitTestAll(point));
+}
+BENCHMARK(BM_HitTestAll)->Unit(benchmark::kMicrosecond);
+
+// Lists of 100 steps without waits: a zero delay, a delete of an item that is
+// not held, a mirror of a top-level object, in turn (the mirror writes its line).
+void BM_EventRunnerSteps(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm || lm->IsPlayingEvent()) return state.SkipWithError("the stage is not idle");
+  using TrovikEditor::EventResourceContainer;
+  using TrovikEditor::TrovikEvent;
+  std::vector<EventResourceContainer> list;
+  for (int i = 0; i < 100; ++i) {
+    EventResourceContainer step;
+    switch (i % 3) {
+      case 0:
+        step = EventResourceContainer(TrovikEvent::イベント遅延);
+        break;
+      case 1:
+        step = EventResourceContainer(TrovikEvent::アイテム削除);
+        step._stringResources = {ItemName(19)};
+        break;
+      default:
+        step = EventResourceContainer(TrovikEvent::オブジェクト反転);
+        step._stringResources = {"T0"};
+        break;
+    }
+    list.push_back(step);
+  }
+  for (auto _ : state) {
+    lm->OnPlayEventFlow(list);
+    if (lm->IsPlayingEvent()) return state.SkipWithError("a run did not end inside its offer");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.size()));
+}
+BENCHMARK(BM_EventRunnerSteps)->Unit(benchmark::kMicrosecond);
+
+// Lists of 100 item branches owned by a top-level object, each testing an item
+// by the scene-wide lookup of shown nodes; both chosen lists are out of range,
+// so nothing is appended.
+void BM_EventRunnerBranchSteps(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm || lm->IsPlayingEvent()) return state.SkipWithError("the stage is not idle");
+  TrovikEditor::EventResourceContainer branch(TrovikEditor::TrovikEvent::アイテム分岐);
+  branch._stringResources = {"T0", ItemName(static_cast<int>(state.range(0)))};
+  branch._intResources = {0, 99, 99};
+  const std::vector<TrovikEditor::EventResourceContainer> list(100, branch);
+  for (auto _ : state) lm->OnPlayEventFlow(list);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.size()));
+}
+// A held item (found early) and one not held (the whole scene is searched).
+BENCHMARK(BM_EventRunnerBranchSteps)->Arg(0)->Arg(19)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace trovik
