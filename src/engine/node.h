@@ -147,6 +147,9 @@ class Node {
   T* GetComponent() const;
   template <class T>
   T* GetComponentInParent() const;
+  // This node's, else the first found depth-first in its subtree (children in order).
+  template <class T>
+  T* GetComponentInChildren() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   Engine* engine() const;
@@ -216,6 +219,14 @@ template <class T>
 T* Node::GetComponentInParent() const {
   for (const Node* n = this; n; n = n->parent_)
     if (auto* t = n->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Node::GetComponentInChildren() const {
+  if (auto* t = GetComponent<T>()) return t;
+  for (const auto& child : children_)
+    if (auto* t = child->GetComponentInChildren<T>()) return t;
   return nullptr;
 }
 

@@ -44,13 +44,26 @@ std::string GeneralText(float value) {
   return text;
 }
 
-// Audio pause for a full-screen ad; the resume runs from the ad's close
+// Audio pauses for a full-screen ad. The resume runs from the ad's close
 // action, possibly after this scene is gone, so it goes through the engine.
-void PauseAudio() {
-  if (trovik::Engine* engine = trovik::Engine::Current()) engine->audio().Pause();
+// These are the channels' own pauses, not the application pause.
+void PauseMusicAndEffects() {
+  if (trovik::Engine* engine = trovik::Engine::Current()) {
+    engine->audio().PauseBgm();
+    engine->audio().PauseSe();
+  }
 }
-void ResumeAudio() {
-  if (trovik::Engine* engine = trovik::Engine::Current()) engine->audio().Resume();
+void ResumeMusicAndEffects() {
+  if (trovik::Engine* engine = trovik::Engine::Current()) {
+    engine->audio().ResumeBgm();
+    engine->audio().ResumeSe();
+  }
+}
+void PauseMusic() {
+  if (trovik::Engine* engine = trovik::Engine::Current()) engine->audio().PauseBgm();
+}
+void ResumeMusic() {
+  if (trovik::Engine* engine = trovik::Engine::Current()) engine->audio().ResumeBgm();
 }
 
 }  // namespace
@@ -138,8 +151,8 @@ void LevelManager::GameClear(const trovik::SpriteHandle& sprite) {
 
 void LevelManager::ShowInterstitial() {
   if (!MobileAdsManager::IsReadyInter()) return;
-  PauseAudio();
-  MobileAdsManagerAdapter::ShowInter([] { ResumeAudio(); });
+  PauseMusicAndEffects();
+  MobileAdsManagerAdapter::ShowInter([] { ResumeMusicAndEffects(); });
 }
 
 void LevelManager::GameOver(const trovik::SpriteHandle& sprite) {
@@ -147,9 +160,9 @@ void LevelManager::GameOver(const trovik::SpriteHandle& sprite) {
   MobileAdsManager::HideBanner();
   MobileAdsManagerAdapter::ShowMRec();
   if (MobileAdsManager::IsReadyInter() && LevelNumber + 1 >= _interStage) {
-    // The audio service pauses both channels together; see PauseAudio.
-    PauseAudio();
-    MobileAdsManagerAdapter::ShowInter([] { ResumeAudio(); });
+    // Unlike ShowInterstitial, the fail ad stops only the music.
+    PauseMusic();
+    MobileAdsManagerAdapter::ShowInter([] { ResumeMusic(); });
   }
   AnalyticsManager::FailedEvent(StageNumber());
   if (UIHandler* ui = _uiHandler.get()) ui->GameOver(sprite);

@@ -25,19 +25,18 @@ void RewardButton::OnPointerClick(const trovik::PointerEvent&) {
     OnNoReward.Invoke("RewardButton.OnNoReward");
     return;
   }
-  // The video's answers may come after this scene is gone: the reward reaches
-  // the button only while it lives, and the music comes back in any case.
-  // The audio interface pauses music and sound effects together; it has no
-  // music-only pause.
+  // Only the music stops for the video; sound effects keep playing. The
+  // video's answers may come after this scene is gone: the reward reaches the
+  // button only while it lives, and the music comes back in any case.
   std::shared_ptr<trovik::platform::Audio> audio = engine().services().audio;
-  if (audio) audio->Pause();
+  if (audio) audio->PauseBgm();
   trovik::Ref<RewardButton> self = ref<RewardButton>();
   MobileAdsManagerAdapter::ShowReward(
       [self] {
         if (RewardButton* button = self.get()) button->OnReward.Invoke("RewardButton.OnReward");
       },
       [audio] {
-        if (audio) audio->Resume();
+        if (audio) audio->ResumeBgm();
       });
 }
 

@@ -1,6 +1,5 @@
 // Fills the interface's texts, fonts and sprites from the current language's
 // resource and the stage record, in a fixed order.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,14 +52,8 @@ std::string EntryFor(const std::vector<std::string>& texts, int index, const cha
 }
 
 LevelManager* FindLevelManager(const std::vector<std::unique_ptr<trovik::Node>>& roots) {
-  std::function<LevelManager*(const trovik::Node&)> search = [&](const trovik::Node& node) -> LevelManager* {
-    if (auto* found = node.GetComponent<LevelManager>()) return found;
-    for (const auto& child : node.children())
-      if (auto* found = search(*child)) return found;
-    return nullptr;
-  };
   for (const auto& root : roots)
-    if (auto* found = search(*root)) return found;
+    if (auto* found = root->GetComponentInChildren<LevelManager>()) return found;
   return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "platform/progression_analytics_sdk.h"
 #include "play/mobile_ads_manager_adapter.h"
-#include "shell/ending_native_review.h"
+#include "play/native_review.h"
 #include "shell/game_manager.h"
 #include "shell/localize_resource.h"
 #include "shell/outside_links.h"

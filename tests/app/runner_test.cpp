@@ -1,7 +1,4 @@
 // The headless runner as other tools use it: options, script, output lines.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -10,38 +7,10 @@
 
 #include "app/runner/runner_session.h"
 #include "support/engine_fixture.h"
+#include "support/headless_process.h"
 
 namespace trovik::test {
 namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs trovik-headless with a script on standard input.
-RunResult RunHeadless(const std::string& args, const std::string& script) {
-  TempDir tmp;
-  const auto scriptFile = tmp.path() / "script.txt";
-  const auto errFile = tmp.path() / "stderr.txt";
-  std::ofstream(scriptFile) << script;
-  const std::string cmd = std::string("'") + TROVIK_HEADLESS_BIN + "' " + args + " --script '" +
-                          scriptFile.string() + "' 2>'" + errFile.string() + "'";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream e(errFile);
-  std::stringstream es;
-  es << e.rdbuf();
-  r.err = es.str();
-  return r;
-}
 
 std::vector<nlohmann::json> States(const std::string& out) {
   std::vector<nlohmann::json> states;
@@ -107,6 +76,7 @@ TEST(HeadlessRunner, BadArgumentsAndScriptLinesExitWithStatusTwo) {
   const Case cases[] = {
       {"--no-such-option", "", "no-such-option"},
       {"--screen 12", "", "--screen"},
+      {"--screen nanx1280", "", "--screen"},
       {"--content /no/such/dir", "", "/no/such/dir"},
       {"", "frames 1\nfly away\n", "script line 2"},
       {"", "wait soon\n", "script line 1"},

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/timeline_player.h"
 #include "support/engine_fixture.h"
+#include "support/log_lines.h"
 
 namespace trovik::test {
 namespace {
@@ -54,13 +55,6 @@ class TimelinePlayerTest : public EngineFixture {
       StepFrames(1);
   }
 
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> errors;
-    for (const auto& l : Log::Get().Lines())
-      if (l.level == LogLevel::Error) errors.push_back(l.text);
-    return errors;
-  }
-
   std::string SpriteOf(const Node& n) const {
     return n.image() && n.image()->sprite ? n.image()->sprite->path : std::string();
   }
@@ -91,7 +85,7 @@ TEST_F(TimelinePlayerTest, ClipsApplyOnTheFrameTheirTimeIsReached) {
   EXPECT_EQ(SpriteOf(*panel), kOtherPicture);
   RunTo(player, 1.5);
   EXPECT_EQ(caption->text()->text, "second");
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(TimelinePlayerTest, TextsFollowThePlayersLanguage) {
@@ -235,8 +229,8 @@ TEST_F(TimelinePlayerTest, NoTimelineIsAnErrorAndStopsAtOnce) {
   player.AddStoppedListener(listener, [&](TimelinePlayer&) { stopped = true; });
   StepFrames(1);
   EXPECT_TRUE(stopped);
-  ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("no timeline"), std::string::npos) << Errors()[0];
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_NE(ErrorLines()[0].find("no timeline"), std::string::npos) << ErrorLines()[0];
 }
 
 // Each bad piece gives exactly one error line naming the file and place, and
@@ -278,7 +272,7 @@ TEST_F(TimelinePlayerTest, ABadTrackOrClipIsReportedOnceAndTheRestPlays) {
                             {{"kind", "text"}, {"node", "Canvas/Caption"}, {"clips", {{{"at", 0.1}, {"text", "still plays"}}}}}}}});
     RunTo(player, 0.2);
     EXPECT_EQ(caption->text()->text, "still plays");
-    const auto errors = Errors();
+    const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Timeline \"Cutscenes/Test.json\": "), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];

@@ -5,10 +5,7 @@
 // starts clean each time.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
+#include "support/headless_process.h"
 
 namespace trovik::e2e {
 
@@ -77,29 +75,17 @@ struct Launch {
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 inline Output Play(const std::string& script, const Launch& launch = {}) {
-  test::TempDir tmp;
-  const auto scriptFile = tmp.path() / "script.txt";
-  const auto errFile = tmp.path() / "stderr.txt";
-  std::ofstream(scriptFile) << script;
-  std::string cmd = Quote(TROVIK_HEADLESS_BIN);
-  for (const auto& r : launch.roots) cmd += " --content " + Quote(r);
-  cmd += " --content " + Quote(TROVIK_CONTENT_DIR);
-  cmd += " --lang " + Quote(launch.lang);
-  if (!launch.saveDir.empty()) cmd += " --save-dir " + Quote(launch.saveDir.string());
-  for (const auto& a : launch.extraArgs) cmd += " " + a;
-  cmd += " --script " + Quote(scriptFile.string()) + " 2>" + Quote(errFile.string());
+  std::string args;
+  for (const auto& r : launch.roots) args += "--content " + Quote(r) + " ";
+  args += "--content " + Quote(TROVIK_CONTENT_DIR);
+  args += " --lang " + Quote(launch.lang);
+  if (!launch.saveDir.empty()) args += " --save-dir " + Quote(launch.saveDir.string());
+  for (const auto& a : launch.extraArgs) args += " " + a;
+  test::HeadlessRun run = test::RunHeadless(args, script);
   Output r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream e(errFile);
-  std::stringstream es;
-  es << e.rdbuf();
-  r.err = es.str();
+  r.status = run.status;
+  r.out = std::move(run.out);
+  r.err = std::move(run.err);
   // A finished run writes nothing to its error stream; anything there (a
   // sanitizer report, say) is a fault even when every line looks right.
   if (r.status == 0) {

@@ -105,5 +105,28 @@ TEST_F(FindVisible, FindsShownNodesByNameOrPath) {
   EXPECT_EQ(engine->FindVisible("Nothing"), nullptr);
 }
 
+struct Marker : Component {};
+struct OtherMarker : Component {};
+
+class ComponentSearch : public EngineFixture {};
+
+// Depth-first, children in order, the node itself first; hidden nodes count.
+TEST_F(ComponentSearch, InChildrenFindsTheFirstInTheSubtreeDepthFirst) {
+  Node& root = engine->CreateRoot("Root");
+  Node& a = root.AddChild("A");
+  Node& deep = a.AddChild("Deep");
+  Node& b = root.AddChild("B");
+  b.SetActive(false);
+  Marker& inB = b.AddComponent<Marker>();
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &inB);
+  Marker& inDeep = deep.AddComponent<Marker>();
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &inDeep);  // A's subtree comes before B
+  EXPECT_EQ(b.GetComponentInChildren<Marker>(), &inB);
+  Marker& own = root.AddComponent<Marker>();
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &own);
+  EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(), nullptr);
+  EXPECT_EQ(deep.GetComponentInChildren<OtherMarker>(), nullptr);
+}
+
 }  // namespace
 }  // namespace trovik::test

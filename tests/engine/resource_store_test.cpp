@@ -1,7 +1,5 @@
 #include "engine/resources.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,31 +15,20 @@
 #pragma GCC diagnostic pop
 
 #include "engine/log.h"
+#include "support/engine_fixture.h"
+#include "support/log_lines.h"
 
 namespace trovik {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorLines;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 class ResourceStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    base_ = fs::temp_directory_path() / ("trovik-resources-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(base_);
-    fs::create_directories(base_);
-    Log::Get().Clear();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
+  void SetUp() override { Log::Get().Clear(); }
 
   fs::path Write(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
@@ -63,15 +50,8 @@ class ResourceStoreTest : public ::testing::Test {
     return file;
   }
 
-  static std::vector<std::string> ErrorLines() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : Log::Get().Lines()) {
-      if (line.level == LogLevel::Error) errors.push_back(line.text);
-    }
-    return errors;
-  }
-
-  fs::path base_;
+  test::TempDir dir_;
+  fs::path base_ = dir_.path();
 };
 
 // Each case names a file that exists where a naive join of root and path would

@@ -1,6 +1,5 @@
 #include "engine/routine.h"
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,31 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "scheduler_fixture.h"
 
 namespace trovik {
 namespace {
 
-// The engine's clock: frame n happens at n/60 s.
-struct FrameClock {
-  Scheduler& scheduler;
-  std::uint64_t frame = 0;
-  void Step() { JumpTo(frame + 1); }
-  void StepTo(std::uint64_t target) {
-    while (frame < target) Step();
-  }
-  void JumpTo(std::uint64_t target) {
-    frame = target;
-    scheduler.Tick(static_cast<double>(frame) / 60.0, frame);
-  }
-};
-
-// A coroutine local whose destructor shows that the frame was destroyed.
-struct FrameProbe {
-  bool* destroyed;
-  ~FrameProbe() { *destroyed = true; }
-};
-
-using Trace = std::vector<std::string>;
+using test::FrameProbe;
+using test::Trace;
 
 Routine Record(Trace* trace, std::string name) {
   trace->push_back(name + " begin");
@@ -74,18 +55,7 @@ Routine WaitOnce(WaitKind kind, bool* destroyed, int* resumes) {
   ++*resumes;
 }
 
-class RoutineTest : public ::testing::Test {
- protected:
-  void SetUp() override { Log::Get().Clear(); }
-  // A flag that outlives the scheduler, for probes in frames that may still be
-  // alive when a failing test returns.
-  bool* NewFlag() { return &flags_.emplace_back(false); }
-
-  std::deque<bool> flags_;
-  Life owner;
-  Scheduler scheduler;
-  FrameClock clock{scheduler};
-};
+using RoutineTest = test::SchedulerFixture;
 
 TEST_F(RoutineTest, RunsNothingUntilStartedThenRunsToItsFirstWaitAtOnce) {
   Trace trace;

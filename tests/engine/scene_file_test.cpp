@@ -10,6 +10,7 @@
 #include "engine/file_scene_source.h"
 #include "engine/scene_file.h"
 #include "support/engine_fixture.h"
+#include "support/log_lines.h"
 
 namespace trovik::test {
 namespace {
@@ -123,13 +124,6 @@ class InlineSceneSource : public SceneSource {
   std::string text_;
   ComponentRegistry& registry_;
 };
-
-std::vector<std::string> ErrorLines() {
-  std::vector<std::string> lines;
-  for (const LogLine& line : Log::Get().Lines())
-    if (line.level == LogLevel::Error) lines.push_back(line.text);
-  return lines;
-}
 
 Color Shaded(Color c) {
   return {c.r * Button::kPressedShade, c.g * Button::kPressedShade, c.b * Button::kPressedShade, c.a};

@@ -1,7 +1,5 @@
 #include "engine/settings_store.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -15,29 +13,20 @@
 
 #include "engine/atomic_file.h"
 #include "engine/log.h"
+#include "support/engine_fixture.h"
+#include "support/log_lines.h"
 
 namespace trovik {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorLines;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    base_ = fs::temp_directory_path() / ("trovik-settings-" + std::to_string(::getpid()) + "-" +
-                                         info->test_suite_name() + "." + info->name());
-    fs::remove_all(base_);
-    fs::create_directories(base_);
-    file_ = base_ / "data" / "settings.json";
-    Log::Get().Clear();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
+  void SetUp() override { Log::Get().Clear(); }
 
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,16 +42,9 @@ class SettingsTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  static std::vector<std::string> ErrorLines() {
-    std::vector<std::string> errors;
-    for (const LogLine& line : Log::Get().Lines()) {
-      if (line.level == LogLevel::Error) errors.push_back(line.text);
-    }
-    return errors;
-  }
-
-  fs::path base_;
-  fs::path file_;
+  test::TempDir dir_;
+  fs::path base_ = dir_.path();
+  fs::path file_ = base_ / "data" / "settings.json";
 };
 
 using SettingsStoreTest = SettingsTest;

@@ -1,6 +1,5 @@
 #include "engine/task.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,41 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "scheduler_fixture.h"
 
 namespace trovik {
 namespace {
 
-struct FrameClock {
-  Scheduler& scheduler;
-  std::uint64_t frame = 0;
-  void Step() {
-    ++frame;
-    scheduler.Tick(static_cast<double>(frame) / 60.0, frame);
-  }
-  void StepTo(std::uint64_t target) {
-    while (frame < target) Step();
-  }
-};
-
-struct FrameProbe {
-  bool* destroyed;
-  ~FrameProbe() { *destroyed = true; }
-};
-
-using Trace = std::vector<std::string>;
-
-class TaskFixture : public ::testing::Test {
- protected:
-  void SetUp() override { Log::Get().Clear(); }
-  // A flag that outlives the scheduler, for probes in frames that may still be
-  // alive when a failing test returns.
-  bool* NewFlag() { return &flags_.emplace_back(false); }
-
-  std::deque<bool> flags_;
-  Life owner;
-  Scheduler scheduler;
-  FrameClock clock{scheduler};
-};
+using test::FrameProbe;
+using test::Trace;
+using TaskFixture = test::SchedulerFixture;
 
 // --- tasks awaited and run detached ------------------------------------------
 

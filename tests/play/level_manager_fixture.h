@@ -42,6 +42,7 @@
 #include "stage/player_object.h"
 #include "stage/stage_object.h"
 #include "support/engine_fixture.h"
+#include "support/recording_analytics.h"
 
 namespace trovik::test {
 
@@ -123,27 +124,6 @@ inline StageItemData Item(std::string name, SpriteHandle sprite) {
 }
 
 // --- recording collaborators ---------------------------------------------------------
-
-class RecordingAnalytics : public Runtime::AnalyticsSDKAdapter {
- public:
-  std::vector<std::string> events;  // "Start 3", "Complete RandomStage_1", "Design ViewHint:Stage007", ...
-  void StartEvent(int n) override { events.push_back("Start " + std::to_string(n)); }
-  void FailedEvent(int n) override { events.push_back("Failed " + std::to_string(n)); }
-  void CompleteEvent(int n) override { events.push_back("Complete " + std::to_string(n)); }
-  void DesignEvent(const std::string& name) override { events.push_back("Design " + name); }
-  void StartEvent(const std::string& name) override { events.push_back("Start " + name); }
-  void FailedEvent(const std::string& name) override { events.push_back("Failed " + name); }
-  void CompleteEvent(const std::string& name) override { events.push_back("Complete " + name); }
-  void SetCustomDimension01(const std::string&) override {}
-  void SetCustomDimension02(const std::string&) override {}
-  void SetCustomDimension03(const std::string&) override {}
-  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&) override { return {}; }
-  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&, const std::string& d) override {
-    return d;
-  }
-  bool IsRemoteConfigsReady() override { return false; }
-  std::optional<std::string> GetRemoteConfigsContentAsString() override { return {}; }
-};
 
 // Ads whose readiness the test sets; every call is recorded, and the close
 // actions are kept for the test to run when "the ad closes".
@@ -297,12 +277,8 @@ class StageFixture : public EngineFixture {
   // A fresh engine on these content roots with the game manager started.
   void MakeStageEngine(std::vector<std::filesystem::path> roots) {
     engine.reset();
-    headless::HeadlessDevice::Settings s;
-    s.dataDir = dataDir->path();
-    device = std::make_shared<headless::HeadlessDevice>(s);
-    audio = std::make_shared<headless::RecordingAudio>();
     sdkCalls = std::make_unique<headless::SdkCallLog>();
-    EngineServices services{device, audio, {}};
+    EngineServices services = NewServices();
     services.outside.Provide<platform::ProgressionAnalyticsSdk>(
         std::make_shared<headless::RecordingProgressionAnalyticsSdk>(*sdkCalls));
     services.outside.Provide<platform::AttributionSdk>(std::make_shared<headless::RecordingAttributionSdk>(*sdkCalls));

@@ -1,6 +1,7 @@
 // Watch-video buttons: the look follows isActive, a tap with no video ready
 // fires the no-reward reaction, a tap with one plays it with the music paused
-// until it closes, and the Game scene's hint panel reacts as authored.
+// (sound effects keep playing) until it closes, and the Game scene's hint
+// panel reacts as authored.
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +49,7 @@ class FakeAds : public MobileAdsSDKAdapter {
   void ResetInterval() override {}
 };
 
-SpriteHandle MakeSprite(const std::string& path) { return std::make_shared<Sprite>(Sprite{path, {}, 4, 4}); }
+SpriteHandle ButtonSprite(const std::string& path) { return std::make_shared<Sprite>(Sprite{path, {}, 4, 4}); }
 
 class RewardButtons : public EngineFixture {
  protected:
@@ -63,7 +64,7 @@ class RewardButtons : public EngineFixture {
     buttonNode->SetActive(false);
     button = &buttonNode->AddComponent<RewardButton>();
     buttonNode->setAcceptsPointer(true);
-    button->normal = MakeSprite("video.png");
+    button->normal = ButtonSprite("video.png");
     buttonNode->SetActive(true);
     button->OnReward.AddListener([this] { ++rewards; });
     button->OnNoReward.AddListener([this] { ++noRewards; });
@@ -100,6 +101,14 @@ TEST_F(RewardButtons, WithTheAdsFacadeUnboundATapFiresTheNoRewardReactionAtOnce)
   EXPECT_FALSE(audio->paused());
 }
 
+TEST_F(RewardButtons, WithNoVideoReadyATapFiresTheNoRewardReactionAndPausesNothing) {
+  auto ads = BindAds(false);
+  TapButton();
+  EXPECT_EQ(ads->rewardShows, 0);
+  EXPECT_EQ(noRewards, 1);
+  EXPECT_FALSE(audio->paused());
+}
+
 TEST_F(RewardButtons, ADisabledButtonIgnoresTapsEvenWithAVideoReady) {
   auto ads = BindAds(true);
   button->SetActive(false);
@@ -109,6 +118,7 @@ TEST_F(RewardButtons, ADisabledButtonIgnoresTapsEvenWithAVideoReady) {
   EXPECT_EQ(ads->rewardShows, 0);
   EXPECT_EQ(noRewards, 0);
   EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(audio->paused());
 }
 
 TEST_F(RewardButtons, AReadyVideoPlaysWithMusicPausedTheRewardFiresOnlyWhenGrantedAndMusicResumesOnClose) {
@@ -117,10 +127,12 @@ TEST_F(RewardButtons, AReadyVideoPlaysWithMusicPausedTheRewardFiresOnlyWhenGrant
   ASSERT_EQ(ads->rewardShows, 1);
   EXPECT_EQ(noRewards, 0);
   EXPECT_EQ(rewards, 0) << "nothing is granted before the video says so";
-  EXPECT_TRUE(audio->paused());
+  EXPECT_TRUE(audio->pauseState().bgm);
+  EXPECT_FALSE(audio->pauseState().se) << "sound effects keep playing under the video";
+  EXPECT_FALSE(audio->pauseState().application);
   ads->reward();
   EXPECT_EQ(rewards, 1);
-  EXPECT_TRUE(audio->paused());
+  EXPECT_TRUE(audio->pauseState().bgm);
   ads->close();
   EXPECT_FALSE(audio->paused());
 }
@@ -128,6 +140,7 @@ TEST_F(RewardButtons, AReadyVideoPlaysWithMusicPausedTheRewardFiresOnlyWhenGrant
 TEST_F(RewardButtons, AVideoClosedWithoutARewardOnlyBringsTheMusicBack) {
   auto ads = BindAds(true);
   TapButton();
+  EXPECT_TRUE(audio->pauseState().bgm);
   ads->close();
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(audio->paused());
@@ -154,7 +167,7 @@ TEST_F(RewardButtons, TheLookFollowsIsActiveAndIsRedrawnWheneverTheButtonIsShown
 
   buttonNode->SetActive(false);
   button->isActive = false;
-  const SpriteHandle later = MakeSprite("later.png");
+  const SpriteHandle later = ButtonSprite("later.png");
   button->normal = later;
   EXPECT_EQ(Colour(), RewardButton::kEnabledColor) << "nothing redraws a hidden button";
   buttonNode->SetActive(true);

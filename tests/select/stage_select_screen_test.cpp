@@ -77,15 +77,11 @@ class StageSelectScreen : public EngineFixture {
     std::ofstream(dataDir->path() / "SaveData", std::ios::binary) << record.dump();
 
     engine.reset();
-    headless::HeadlessDevice::Settings s;
-    s.dataDir = dataDir->path();
-    device = std::make_shared<headless::HeadlessDevice>(s);
-    audio = std::make_shared<headless::RecordingAudio>();
     EngineConfig config;
     if (!pack.empty()) config.contentRoots.push_back(FixturePath(pack));
     config.contentRoots.push_back(FixturePath("stagepack"));
     config.contentRoots.push_back(TROVIK_CONTENT_DIR);
-    engine = app::CreateGameEngine(config, EngineServices{device, audio});
+    engine = app::CreateGameEngine(config, NewServices());
     // The consent record, as the start-up scene makes it before stage select.
     engine->scheduler().Start(life_, PrivacyManager::Initialize());
     LevelManager::LevelNumber = levelNumber;

@@ -8,34 +8,13 @@
 #include "sdk/analytics_manager.h"
 #include "shell/game_manager.h"
 #include "support/engine_fixture.h"
+#include "support/recording_analytics.h"
 
 namespace trovik::test {
 namespace {
 
 using TrovikEditor::GameManager;
 using Veltmor::SDKManagement::Runtime::AnalyticsManager;
-using Veltmor::SDKManagement::Runtime::AnalyticsSDKAdapter;
-
-class RecordingAnalytics : public AnalyticsSDKAdapter {
- public:
-  std::vector<std::string> design;
-  void StartEvent(int) override {}
-  void FailedEvent(int) override {}
-  void CompleteEvent(int) override {}
-  void DesignEvent(const std::string& name) override { design.push_back(name); }
-  void StartEvent(const std::string&) override {}
-  void FailedEvent(const std::string&) override {}
-  void CompleteEvent(const std::string&) override {}
-  void SetCustomDimension01(const std::string&) override {}
-  void SetCustomDimension02(const std::string&) override {}
-  void SetCustomDimension03(const std::string&) override {}
-  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&) override { return {}; }
-  std::optional<std::string> GetRemoteConfigsValueAsString(const std::string&, const std::string& d) override {
-    return d;
-  }
-  bool IsRemoteConfigsReady() override { return true; }
-  std::optional<std::string> GetRemoteConfigsContentAsString() override { return {}; }
-};
 
 constexpr const char* kFirstLaunchFile =
     "{\"_isFirstTime\":false,\"_isOpeningWatch\":false,\"_isEndingWatch\":false,\"_isEndingWatch2\":false,"
@@ -88,9 +67,9 @@ TEST_F(GameManagerStartUp, FirstLaunchWritesTheFileAndHandsFirstOpenOverWhenAnal
   ASSERT_FALSE(audio->requests().empty());
   EXPECT_TRUE(audio->requests().front().loop);
   // The facade is bound later in the start-up scene; the event waits for it.
-  EXPECT_TRUE(analytics->design.empty());
+  EXPECT_TRUE(analytics->Designs().empty());
   AnalyticsManager::SetAction(analytics);
-  EXPECT_EQ(analytics->design, (std::vector<std::string>{"CommonEvent:FirstOpen"}));
+  EXPECT_EQ(analytics->Designs(), (std::vector<std::string>{"CommonEvent:FirstOpen"}));
 }
 
 TEST_F(GameManagerStartUp, SecondLaunchSendsNoFirstOpenAndRewritesTheFileUnchanged) {
@@ -98,7 +77,7 @@ TEST_F(GameManagerStartUp, SecondLaunchSendsNoFirstOpenAndRewritesTheFileUnchang
   AnalyticsManager::Reset();
   AnalyticsManager::SetAction(analytics);
   Launch();
-  EXPECT_TRUE(analytics->design.empty());
+  EXPECT_TRUE(analytics->Designs().empty());
   EXPECT_EQ(ReadFile(SaveFile()), kFirstLaunchFile);
 }
 
@@ -145,7 +124,7 @@ TEST_F(GameManagerStartUp, ResetSaveEmptiesSettingsAndWritesAResetRecord) {
   AnalyticsManager::Reset();
   AnalyticsManager::SetAction(analytics);
   Launch();
-  EXPECT_EQ(analytics->design, (std::vector<std::string>{"CommonEvent:FirstOpen"}));
+  EXPECT_EQ(analytics->Designs(), (std::vector<std::string>{"CommonEvent:FirstOpen"}));
 }
 
 TEST_F(GameManagerStartUp, LanguageFollowsTheDeviceAndTheCarriedResources) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "support/log_lines.h"
 
 namespace TrovikEditor {
 namespace {
@@ -23,16 +24,9 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using trovik::Log;
 using trovik::LogLevel;
+using trovik::test::ErrorLines;
 
 const std::string kRoot = std::string(TROVIK_TEST_FIXTURES) + "/stage";
-
-std::vector<std::string> ErrorLines() {
-  std::vector<std::string> out;
-  for (const auto& line : Log::Get().Lines()) {
-    if (line.level == LogLevel::Error) out.push_back(line.text);
-  }
-  return out;
-}
 
 json ReadJson(const std::string& contentPath) {
   std::ifstream in(kRoot + "/" + contentPath);

@@ -29,15 +29,19 @@ void EngineFixture::TearDown() {
   Log::Get().Clear();
 }
 
-void EngineFixture::MakeEngine(std::vector<fs::path> roots) {
-  engine.reset();
+EngineServices EngineFixture::NewServices() {
   headless::HeadlessDevice::Settings s;
   s.dataDir = dataDir->path();
   device = std::make_shared<headless::HeadlessDevice>(s);
   audio = std::make_shared<headless::RecordingAudio>();
+  return EngineServices{device, audio};
+}
+
+void EngineFixture::MakeEngine(std::vector<fs::path> roots) {
+  engine.reset();
   EngineConfig config;
   config.contentRoots = std::move(roots);
-  engine = std::make_unique<Engine>(config, EngineServices{device, audio});
+  engine = std::make_unique<Engine>(config, NewServices());
 }
 
 void EngineFixture::StepFrames(int n) {

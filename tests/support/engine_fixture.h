@@ -33,6 +33,9 @@ class EngineFixture : public ::testing::Test {
   void TearDown() override;
   // Rebuilds the engine (for example with other content roots).
   void MakeEngine(std::vector<std::filesystem::path> roots = {});
+  // A fresh device on `dataDir` and fresh audio, kept in `device` and `audio`,
+  // as the services of the next engine a test makes.
+  EngineServices NewServices();
   void StepFrames(int n = 1);
 
   // The frame length of headless runs.

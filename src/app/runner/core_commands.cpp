@@ -84,8 +84,13 @@ void AddCoreDumpSections(RunnerSession& session) {
     RunnerSession::StateJson effects = RunnerSession::StateJson::array();
     for (const auto& r : a.requests())
       if (r.channel == headless::AudioRequest::Channel::Se) effects.push_back(r.clip);
-    j["audio"] = {{"bgm", a.currentBgm()}, {"bgmVolume", a.bgmBaseVolume()}, {"seVolume", a.seBaseVolume()},
-                  {"paused", a.paused()}, {"effects", std::move(effects)}};
+    // "paused": some sound is held; "bgmPaused" and "sePaused": that channel is
+    // held, by its own pause or by the application pause ("appPaused").
+    const platform::AudioPauseState pause = a.pauseState();
+    j["audio"] = {{"bgm", a.currentBgm()},       {"bgmVolume", a.bgmBaseVolume()},
+                  {"seVolume", a.seBaseVolume()}, {"paused", a.paused()},
+                  {"bgmPaused", pause.bgmHeld()}, {"sePaused", pause.seHeld()},
+                  {"appPaused", pause.application}, {"effects", std::move(effects)}};
   });
 }
 

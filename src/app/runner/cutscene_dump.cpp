@@ -18,13 +18,6 @@ namespace {
 using Json = RunnerSession::StateJson;
 using TrovikEditor::AnimationSceneManager;
 
-AnimationSceneManager* FindController(const Node& node) {
-  if (auto* c = node.GetComponent<AnimationSceneManager>()) return c;
-  for (const auto& child : node.children())
-    if (auto* c = FindController(*child)) return c;
-  return nullptr;
-}
-
 Json Shown(const Ref<Node>& ref) {
   const Node* n = ref.get();
   return n ? Json(n->activeInHierarchy()) : Json(nullptr);
@@ -40,7 +33,7 @@ void CutsceneMembers(RunnerSession& s, Json& j) {
   j["saveWrites"] = gm ? Json(gm->SaveWrites()) : Json(nullptr);
   AnimationSceneManager* controller = nullptr;
   for (const auto& root : s.engine().activeScene().roots)
-    if ((controller = FindController(*root))) break;
+    if ((controller = root->GetComponentInChildren<AnimationSceneManager>())) break;
   if (!controller) {
     j["skipButton"] = nullptr;
     j["cutscene"] = nullptr;

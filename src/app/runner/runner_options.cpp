@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "shell/scene_id.h"
+#include "app/runner/option_checks.h"
 
 namespace trovik::runner {
 
@@ -49,50 +49,32 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   app.add_option("--start", o.start,
                  "where the run begins: boot (the start-up scene, default) or a scene name "
                  "(Title, Opening, Load, Select, Game, Ending, LastStageOpening, LastStageOpening2, Ending2)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    help = app.help();
-    return std::nullopt;
-  } catch (const CLI::ParseError& e) {
-    error = e.what();
-    return std::nullopt;
-  }
+  if (!ParseCommandLine(app, argc, argv, error, help)) return std::nullopt;
   for (auto& c : content) o.contentRoots.emplace_back(c);
   o.saveDir = saveDir;
-  if (!screen.empty() && (!ParsePair(screen, 'x', o.screenWidth, o.screenHeight) || o.screenWidth <= 0 ||
-                          o.screenHeight <= 0)) {
+  // Written as "not greater than zero" so that a NaN size is refused too.
+  if (!screen.empty() && (!ParsePair(screen, 'x', o.screenWidth, o.screenHeight) || !(o.screenWidth > 0) ||
+                          !(o.screenHeight > 0))) {
     error = fmt::format("--screen: expected WIDTHxHEIGHT with positive numbers, got \"{}\"", screen);
     return std::nullopt;
   }
   if (!safeArea.empty()) {
-    float v[4];
-    char extra;
-    if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4 || v[0] < 0 ||
-        v[1] < 0 || v[2] < 0 || v[3] < 0 || v[0] + v[1] >= o.screenWidth || v[2] + v[3] >= o.screenHeight) {
+    const auto insets = ParseSafeAreaInsets(safeArea, o.screenWidth, o.screenHeight);
+    if (!insets) {
       error = fmt::format("--safe-area: expected four non-negative insets LEFT,RIGHT,TOP,BOTTOM inside the screen, "
                           "got \"{}\"",
                           safeArea);
       return std::nullopt;
     }
-    o.safeLeft = v[0];
-    o.safeRight = v[1];
-    o.safeTop = v[2];
-    o.safeBottom = v[3];
+    o.safeLeft = insets->left;
+    o.safeRight = insets->right;
+    o.safeTop = insets->top;
+    o.safeBottom = insets->bottom;
   }
-  if (o.start != "boot" && !TrovikEditor::SceneIDFromName(o.start)) {
-    error = fmt::format("--start: expected boot or a scene name (Title, Opening, Load, Select, Game, Ending, "
-                        "LastStageOpening, LastStageOpening2, Ending2), got \"{}\"",
-                        o.start);
-    return std::nullopt;
-  }
-  for (auto& root : o.contentRoots) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
-      error = fmt::format("--content: \"{}\" is not a directory", root.string());
-      return std::nullopt;
-    }
-  }
+  error = CheckStartScene(o.start);
+  if (!error.empty()) return std::nullopt;
+  error = CheckContentRoots(o.contentRoots);
+  if (!error.empty()) return std::nullopt;
   return o;
 }
 

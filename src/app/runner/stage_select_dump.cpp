@@ -15,16 +15,9 @@ using Json = RunnerSession::StateJson;
 using TrovikEditor::StageSelectButton;
 using TrovikEditor::StageSelectManager;
 
-StageSelectManager* FindManager(const Node& node) {
-  if (auto* m = node.GetComponent<StageSelectManager>()) return m;
-  for (const auto& child : node.children())
-    if (auto* m = FindManager(*child)) return m;
-  return nullptr;
-}
-
 StageSelectManager* FindManager(Engine& engine) {
   for (Node* root : engine.RootsInDrawOrder())
-    if (auto* m = FindManager(*root)) return m;
+    if (auto* m = root->GetComponentInChildren<StageSelectManager>()) return m;
   return nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "shell/scene_id.h"
+#include "app/runner/option_checks.h"
 
 namespace trovik::window {
 
@@ -50,7 +50,7 @@ std::string NoDisplayMessage() {
 std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::string& error, std::string& help) {
   WindowOptions o;
   CLI::App app{"trovik: the game in a window (or off-screen with --screenshot)"};
-  std::vector<std::string> content, backButtons;
+  std::vector<std::string> content, backButtons, confirmButtons;
   std::string saveDir, safeArea, windowSize, screenshot, font;
   bool offline = false, online = false, release = false;
   unsigned seed = 0;
@@ -71,6 +71,8 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
   app.add_flag("--software", o.softwareRenderer, "draw without the graphics card");
   app.add_option("--back-button", backButtons, "name of a back button that Escape taps (repeatable; default "
                                                "BackButton, then CloseButton)");
+  app.add_option("--confirm-button", confirmButtons, "name of a button that Enter or Space taps, the front-most "
+                                                     "shown one (repeatable; default NextButton, CloseButton)");
   app.add_flag("--exit-after-first-frame", o.exitAfterFirstFrame, "quit once the first frame is shown (timing)");
   auto* shotOpt = app.add_option("--screenshot", screenshot, "off-screen mode: render without a display, write "
                                                              "this PNG and exit");
@@ -82,56 +84,38 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
   app.add_option("--start", o.start, "off-screen mode: where the run begins, as trovik-headless --start: boot "
                                      "(default) or a scene name")
       ->needs(shotOpt);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    help = app.help();
-    return std::nullopt;
-  } catch (const CLI::ParseError& e) {
-    error = e.what();
-    return std::nullopt;
-  }
-  for (auto& c : content) {
-    std::error_code ec;
-    if (!fs::is_directory(c, ec)) {
-      error = fmt::format("--content: \"{}\" is not a directory", c);
-      return std::nullopt;
-    }
-    o.contentRoots.emplace_back(c);
-  }
+  if (!runner::ParseCommandLine(app, argc, argv, error, help)) return std::nullopt;
+  o.contentRoots.assign(content.begin(), content.end());
+  error = runner::CheckContentRoots(o.contentRoots);
+  if (!error.empty()) return std::nullopt;
   o.saveDir = saveDir.empty() ? DefaultSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) : fs::path(saveDir);
   if (o.saveDir.empty()) {
     error = "--save-dir: no home directory is known; give the data directory";
     return std::nullopt;
   }
   if (!safeArea.empty()) {
-    float v[4];
-    char extra;
-    if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4 || v[0] < 0 ||
-        v[1] < 0 || v[2] < 0 || v[3] < 0 || v[0] + v[1] >= kCanvasWidth || v[2] + v[3] >= kCanvasHeight) {
+    const auto insets = runner::ParseSafeAreaInsets(safeArea, kCanvasWidth, kCanvasHeight);
+    if (!insets) {
       error = fmt::format("--safe-area: expected four non-negative insets LEFT,RIGHT,TOP,BOTTOM inside the "
                           "720x1280 canvas, got \"{}\"",
                           safeArea);
       return std::nullopt;
     }
-    o.safeArea = {v[0], v[1], v[2], v[3]};
+    o.safeArea = {insets->left, insets->right, insets->top, insets->bottom};
   }
   if (!windowSize.empty() && !ParseSize(windowSize, o.windowWidth, o.windowHeight)) {
     error = fmt::format("--window: expected WIDTHxHEIGHT with positive numbers, got \"{}\"", windowSize);
     return std::nullopt;
   }
-  if (o.start != "boot" && !TrovikEditor::SceneIDFromName(o.start)) {
-    error = fmt::format("--start: expected boot or a scene name (Title, Opening, Load, Select, Game, Ending, "
-                        "LastStageOpening, LastStageOpening2, Ending2), got \"{}\"",
-                        o.start);
-    return std::nullopt;
-  }
+  error = runner::CheckStartScene(o.start);
+  if (!error.empty()) return std::nullopt;
   if (offline) o.online = false;
   if (online) o.online = true;
   o.developmentBuild = !release;
   if (seedOpt->count() > 0) o.seed = seed;
   o.font = font;
   if (!backButtons.empty()) o.backButtons = backButtons;
+  if (!confirmButtons.empty()) o.confirmButtons = confirmButtons;
   o.screenshot = screenshot;
   return o;
 }

@@ -24,6 +24,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool softwareRenderer = false;
   std::vector<std::string> backButtons{"BackButton", "CloseButton"};
+  // The buttons that move the game's windows on: a cleared stage's next, and
+  // the close (OK) button of the item, menu, hint and review windows.
+  std::vector<std::string> confirmButtons{"NextButton", "CloseButton"};
   bool exitAfterFirstFrame = false;
 
   // The off-screen mode: no window; a script, some frames, one picture.

@@ -12,12 +12,15 @@
 #include "app/game_setup.h"
 #include "app/window/desktop_services.h"
 #include "app/window/frame_pacer.h"
+#include "app/window/window_placement.h"
 #include "app/window/window_setup.h"
 #include "backends/sdl/back_key.h"
+#include "backends/sdl/confirm_key.h"
 #include "backends/sdl/desktop_audio.h"
 #include "backends/sdl/desktop_device.h"
 #include "backends/sdl/game_window.h"
 #include "backends/sdl/pointer_bridge.h"
+#include "backends/sdl/pointer_cursor.h"
 #include "backends/sdl/screenshot.h"
 #include "backends/sdl/sdl_runtime.h"
 #include "engine/app_events.h"
@@ -27,6 +30,22 @@ namespace trovik::window {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the window opens: the command line's size, else the one remembered in
+// the data directory's settings when it still fits the screens present.
+void PlaceWindow(const WindowOptions& options, sdl::GameWindow::Settings& ws) {
+  // Only read here; the engine's store, made later from the same file, writes it.
+  const SettingsStore settings(options.saveDir / "settings.json");
+  std::vector<ScreenRect> screens;
+  for (const SDL_Rect& r : sdl::UsableDisplayBounds()) screens.push_back({r.x, r.y, r.w, r.h});
+  const bool sizeAsked = options.windowWidth > 0 && options.windowHeight > 0;
+  const OpeningPlacement p =
+      ChooseOpeningPlacement(sizeAsked, options.fullscreen, ReadWindowPlacement(settings), screens);
+  ws.size = {options.windowWidth, options.windowHeight};
+  if (p.size) ws.size = {static_cast<float>(p.size->width), static_cast<float>(p.size->height)};
+  if (p.position) ws.position = SDL_Point{p.position->x, p.position->y};
+  ws.fullscreen = p.fullscreen;
+}
 
 // This process's resident memory in megabytes (Linux: VmRSS of
 // /proc/self/status), 0 when unknown.
@@ -53,6 +72,8 @@ class WindowRun {
   void HandleKey(const SDL_KeyboardEvent& e);
   void SetMinimised(bool minimised);
   void SaveScreenshot(const sdl::PixelTarget& frame, const sdl::CanvasView& view);
+  void UpdateCursor(const sdl::CanvasView& view);
+  void RememberPlacement();
   sdl::CanvasView View() const { return sdl::CanvasView(kCanvasSize, window_.outputSize()); }
 
   const WindowOptions& options_;
@@ -65,6 +86,7 @@ class WindowRun {
   DesktopServices outside_;  // outlives the engine, whose game may call it to the end
   std::unique_ptr<Engine> engine_;
   sdl::PointerBridge pointer_;
+  sdl::CursorFeedback cursor_;
   FramePacer pacer_;
   bool quit_ = false;
   bool minimised_ = false;
@@ -131,6 +153,9 @@ void WindowRun::HandleKey(const SDL_KeyboardEvent& e) {
     case SDLK_F11: window_.ToggleFullscreen(); break;
     case SDLK_F12: screenshotRequested_ = true; break;
     case SDLK_ESCAPE: sdl::TapBackButton(*engine_, options_.backButtons); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: sdl::TapConfirmButton(*engine_, options_.confirmButtons); break;
     default: break;
   }
 }
@@ -143,6 +168,23 @@ void WindowRun::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: HandleKey(e.key); break;
     default: break;
   }
+}
+
+void WindowRun::UpdateCursor(const sdl::CanvasView& view) {
+  // Only the mouse over this window has a cursor to change.
+  if (SDL_GetMouseFocus() != window_.window()) return;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  const Vec2 ppp = window_.pixelsPerPoint();
+  const auto canvas = view.ToCanvas({static_cast<float>(x) * ppp.x, static_cast<float>(y) * ppp.y});
+  cursor_.Show(canvas ? sdl::CursorFor(*engine_, *canvas) : sdl::CursorShape::Arrow);
+}
+
+void WindowRun::RememberPlacement() {
+  WindowPlacement placement;
+  placement.fullscreen = window_.fullscreen();
+  if (const auto r = window_.windowedGeometry()) placement.windowed = ScreenRect{r->x, r->y, r->w, r->h};
+  WriteWindowPlacement(engine_->settings(), placement);
 }
 
 void WindowRun::SaveScreenshot(const sdl::PixelTarget& frame, const sdl::CanvasView& view) {
@@ -175,6 +217,7 @@ int WindowRun::Run() {
     audio_->Update();
     const sdl::CanvasView view = View();
     device_->setScreenSize({view.contentRect().width, view.contentRect().height});
+    UpdateCursor(view);
     sdl::PixelTarget frame;
     if (window_.BeginFrame(frame)) {
       renderer_->Render(*engine_, view, device_->systemLanguage(), frame);
@@ -193,6 +236,7 @@ int WindowRun::Run() {
     pacer_.Wait(engine_->device().targetFrameRate());
   }
   AppEvents::Get().OnApplicationQuit();
+  RememberPlacement();
   // The settings store is written on quit, as a phone app's preferences are.
   engine_->settings().Save();
   engine_.reset();
@@ -213,8 +257,7 @@ int RunWindow(const WindowOptions& options) {
   }
   sdl::GameWindow::Settings ws;
   ws.canvasSize = kCanvasSize;
-  ws.size = {options.windowWidth, options.windowHeight};
-  ws.fullscreen = options.fullscreen;
+  PlaceWindow(options, ws);
   ws.softwareRenderer = options.softwareRenderer;
   std::string error;
   auto window = sdl::GameWindow::Open(ws, error);

@@ -29,19 +29,25 @@ class RecordingAudio : public platform::Audio {
   void SetSeBaseVolume(float v) override { seVolume_ = v; }
   float bgmBaseVolume() const override { return bgmVolume_; }
   float seBaseVolume() const override { return seVolume_; }
-  void Pause() override { paused_ = true; }
-  void Resume() override { paused_ = false; }
+  void Pause() override { pause_.application = true; }
+  void Resume() override { pause_.application = false; }
+  void PauseBgm() override { pause_.bgm = true; }
+  void ResumeBgm() override { pause_.bgm = false; }
+  void PauseSe() override { pause_.se = true; }
+  void ResumeSe() override { pause_.se = false; }
+  platform::AudioPauseState pauseState() const override { return pause_; }
 
   const std::vector<AudioRequest>& requests() const { return requests_; }
   const std::string& currentBgm() const { return currentBgm_; }
-  bool paused() const { return paused_; }
+  // Whether any sound is held, for whatever reason.
+  bool paused() const { return pause_.bgmHeld() || pause_.seHeld(); }
 
  private:
   std::vector<AudioRequest> requests_;
   std::string currentBgm_;
   float bgmVolume_ = 1;
   float seVolume_ = 1;
-  bool paused_ = false;
+  platform::AudioPauseState pause_;
 };
 
 }  // namespace trovik::headless

@@ -16,4 +16,8 @@ namespace trovik::sdl {
 // queued) when there is no such button, it is covered, or a gesture is held.
 bool TapBackButton(Engine& engine, const std::vector<std::string>& names);
 
+// Queues a press and release at the centre of `button` when a tap there would
+// reach it; false (nothing queued) otherwise or while a gesture is held.
+bool TapIfReachable(Engine& engine, Node& button);
+
 }  // namespace trovik::sdl

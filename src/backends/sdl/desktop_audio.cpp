@@ -83,7 +83,7 @@ void MixerAudio::StartBgm(const AudioClipHandle& clip, float volumeRate, bool lo
     ReportOnce(fmt::format("Sound \"{}\": cannot be played: {}", clip->path, LastSdlError()));
     return;
   }
-  if (paused_) Mix_PauseMusic();
+  if (pause_.bgmHeld()) Mix_PauseMusic();
 }
 
 void MixerAudio::StopBgm() {
@@ -132,7 +132,7 @@ void MixerAudio::StartSe(const AudioClipHandle& clip, float volumeRate, bool loo
     playing_.erase(it);
   }
   Mix_Volume(channel, MixVolume(seBase_, volumeRate));
-  if (paused_) Mix_Pause(channel);
+  if (pause_.seHeld()) Mix_Pause(channel);
   playing_[channel] = {volumeRate, std::move(onComplete)};
 }
 
@@ -146,20 +146,53 @@ void MixerAudio::SetSeBaseVolume(float volume) {
   for (const auto& [channel, se] : playing_) Mix_Volume(channel, MixVolume(seBase_, se.volumeRate));
 }
 
+void MixerAudio::ApplyPause() {
+  // Pausing or resuming a channel twice is harmless in the mixer, so the
+  // wanted state is simply applied to both channels.
+  if (pause_.bgmHeld())
+    Mix_PauseMusic();
+  else
+    Mix_ResumeMusic();
+  if (pause_.seHeld())
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void MixerAudio::Pause() {
-  paused_ = true;
-  Mix_PauseMusic();
-  Mix_Pause(-1);
+  pause_.application = true;
+  ApplyPause();
 }
 
 void MixerAudio::Resume() {
-  paused_ = false;
-  Mix_ResumeMusic();
-  Mix_Resume(-1);
+  pause_.application = false;
+  ApplyPause();
+}
+
+void MixerAudio::PauseBgm() {
+  pause_.bgm = true;
+  ApplyPause();
+}
+
+void MixerAudio::ResumeBgm() {
+  pause_.bgm = false;
+  ApplyPause();
+}
+
+void MixerAudio::PauseSe() {
+  pause_.se = true;
+  ApplyPause();
+}
+
+void MixerAudio::ResumeSe() {
+  pause_.se = false;
+  ApplyPause();
 }
 
 void MixerAudio::Update() {
-  if (!paused_) {
+  // Delays stand still while the app is away; a sound that falls due while
+  // only its channel is paused starts paused.
+  if (!pause_.application) {
     const std::uint64_t now = NowMs();
     std::vector<PendingSound> due;
     for (auto it = pending_.begin(); it != pending_.end();) {

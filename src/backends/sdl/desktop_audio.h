@@ -38,14 +38,18 @@ class SilentAudio : public DesktopAudio {
   void SetSeBaseVolume(float v) override { se_ = v; }
   float bgmBaseVolume() const override { return bgm_; }
   float seBaseVolume() const override { return se_; }
-  void Pause() override { paused_ = true; }
-  void Resume() override { paused_ = false; }
+  void Pause() override { pause_.application = true; }
+  void Resume() override { pause_.application = false; }
+  void PauseBgm() override { pause_.bgm = true; }
+  void ResumeBgm() override { pause_.bgm = false; }
+  void PauseSe() override { pause_.se = true; }
+  void ResumeSe() override { pause_.se = false; }
+  platform::AudioPauseState pauseState() const override { return pause_; }
   bool silent() const override { return true; }
-  bool paused() const { return paused_; }
 
  private:
   float bgm_ = 1, se_ = 1;
-  bool paused_ = false;
+  platform::AudioPauseState pause_;
 };
 
 class MixerAudio : public DesktopAudio {
@@ -65,6 +69,11 @@ class MixerAudio : public DesktopAudio {
   float seBaseVolume() const override { return seBase_; }
   void Pause() override;
   void Resume() override;
+  void PauseBgm() override;
+  void ResumeBgm() override;
+  void PauseSe() override;
+  void ResumeSe() override;
+  platform::AudioPauseState pauseState() const override { return pause_; }
   void Update() override;
   bool silent() const override { return false; }
 
@@ -86,10 +95,12 @@ class MixerAudio : public DesktopAudio {
   void StartSe(const AudioClipHandle& clip, float volumeRate, bool loop, std::function<void()> onComplete);
   Mix_Chunk* Chunk(const AudioClipHandle& clip);
   void ReportOnce(const std::string& text);
+  // Brings the mixer's pause of each channel in line with pause_.
+  void ApplyPause();
 
   float bgmBase_ = 1, seBase_ = 1;
   float bgmRate_ = 1;
-  bool paused_ = false;
+  platform::AudioPauseState pause_;
   std::string bgmPath_;  // the clip playing or waiting to play on the music channel
   MusicPtr music_;
   std::map<const AudioClip*, std::pair<std::weak_ptr<const AudioClip>, ChunkPtr>> chunks_;

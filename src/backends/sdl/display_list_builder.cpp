@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/raster.h"
+
 namespace trovik::sdl {
 
 namespace {
@@ -10,20 +12,15 @@ namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Picture-order corners of a local rectangle (y up): upper-left first.
-void Corners(const Affine2D& m, const Rect& r, Vec2 (&out)[4]) {
+void PlaceCorners(const Affine2D& m, const Rect& r, Vec2 (&out)[4]) {
   const Vec2 p[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
   for (int i = 0; i < 4; ++i) out[i] = m.Apply(p[i]);
 }
 
 bool OutsideOutput(const Vec2 (&c)[4], const Rect& content) {
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return x1 <= content.x || y1 <= content.y || x0 >= content.x + content.width || y0 >= content.y + content.height;
+  const CornerExtent e = ExtentOf(c);
+  return e.x1 <= content.x || e.y1 <= content.y || e.x0 >= content.x + content.width ||
+         e.y0 >= content.y + content.height;
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ void DisplayListBuilder::AddNode(const Node& node, const Affine2D& parentToOutpu
     return;
   }
   MaskBegin mask;
-  Corners(m, node.localRect(), mask.corners);
+  PlaceCorners(m, node.localRect(), mask.corners);
   if (std::fabs(m.Determinant()) < 1e-9f || OutsideOutput(mask.corners, view_.contentRect())) return;
   if (const auto& image = node.image(); image && image->sprite) {
     mask.stencil = sprites_.Picture(image->sprite);
@@ -115,7 +112,7 @@ void DisplayListBuilder::AddText(const Node& node, const TextLabel& label, const
 void DisplayListBuilder::AddQuad(const Affine2D& m, const Rect& local, const PixelImage* image, Color color) {
   if (local.width <= 0 || local.height <= 0 || std::fabs(m.Determinant()) < 1e-9f) return;
   Quad q;
-  Corners(m, local, q.corners);
+  PlaceCorners(m, local, q.corners);
   if (OutsideOutput(q.corners, view_.contentRect())) return;
   q.image = image;
   q.r = ToByte(color.r);

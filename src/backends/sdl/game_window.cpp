@@ -19,6 +19,16 @@ Vec2 DefaultWindowSize(Vec2 canvas, Vec2 display) {
   return {w, h};
 }
 
+std::vector<SDL_Rect> UsableDisplayBounds() {
+  std::vector<SDL_Rect> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back(r);
+  }
+  return out;
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& error) {
   Vec2 size = s.size;
   if (size.x <= 0 || size.y <= 0) {
@@ -37,7 +47,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
   auto w = std::unique_ptr<GameWindow>(new GameWindow());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const int x = s.position ? s.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = s.position ? s.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  w->window_.reset(SDL_CreateWindow(s.title.c_str(), x, y,
                                     static_cast<int>(size.x), static_cast<int>(size.y), flags));
   if (!w->window_) {
     error = "cannot open the window: " + LastSdlError();
@@ -75,8 +87,20 @@ Vec2 GameWindow::pixelsPerPoint() const {
 }
 
 void GameWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::optional<SDL_Rect> GameWindow::windowedGeometry() const {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return std::nullopt;
+  SDL_Rect r{0, 0, 0, 0};
+  SDL_GetWindowPosition(window_.get(), &r.x, &r.y);
+  SDL_GetWindowSize(window_.get(), &r.w, &r.h);
+  return r;
 }
 
 }  // namespace trovik::sdl

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/raster.h"
 #include "backends/sdl/sdl_ptr.h"
@@ -16,12 +18,16 @@ namespace trovik::sdl {
 // canvas's aspect, never wider than the display.
 Vec2 DefaultWindowSize(Vec2 canvasSize, Vec2 usableDisplaySize);
 
+// The usable area (without task bars) of every connected display, in screen points.
+std::vector<SDL_Rect> UsableDisplayBounds();
+
 class GameWindow {
  public:
   struct Settings {
     std::string title = "trovik";
     Vec2 canvasSize{720, 1280};
     Vec2 size{0, 0};  // window size in screen points; 0: DefaultWindowSize
+    std::optional<SDL_Point> position;  // upper-left corner in screen points; none: centred
     bool fullscreen = false;
     bool softwareRenderer = false;  // skip the graphics card (debugging, old machines)
   };
@@ -38,6 +44,10 @@ class GameWindow {
   bool vsync() const { return vsync_; }
   const std::string& rendererName() const { return rendererName_; }
   void ToggleFullscreen();
+  bool fullscreen() const;
+  // Where the window is and how large, in screen points; none while it is full
+  // screen, minimised or maximised, when the size to come back to is not the shown one.
+  std::optional<SDL_Rect> windowedGeometry() const;
 
   // The frame to draw into, the size of outputSize(); valid until Present.
   // False (with one error line) when no frame can be had.

@@ -103,16 +103,21 @@ bool AxisAligned(const Corners& c, IntRect& rect, bool& flipH, bool& flipV) {
   return true;
 }
 
-IntRect BoundsOf(const Corners& c) {
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+CornerExtent ExtentOf(const Corners& c) {
+  CornerExtent e{c[0].x, c[0].y, c[0].x, c[0].y};
   for (const auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
+    e.x0 = std::min(e.x0, p.x);
+    e.x1 = std::max(e.x1, p.x);
+    e.y0 = std::min(e.y0, p.y);
+    e.y1 = std::max(e.y1, p.y);
   }
-  return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
-          static_cast<int>(std::ceil(y1))};
+  return e;
+}
+
+IntRect BoundsOf(const Corners& c) {
+  const CornerExtent e = ExtentOf(c);
+  return {static_cast<int>(std::floor(e.x0)), static_cast<int>(std::floor(e.y0)), static_cast<int>(std::ceil(e.x1)),
+          static_cast<int>(std::ceil(e.y1))};
 }
 
 void FillRect(const PixelTarget& t, const IntRect& clip, const IntRect& rect, std::uint32_t colour, bool copy) {

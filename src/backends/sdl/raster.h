@@ -37,6 +37,11 @@ using Corners = Vec2[4];
 // The pixel rectangle of axis-aligned corners, and their mirroring. False when
 // the corners are rotated (not axis-aligned).
 bool AxisAligned(const Corners& c, IntRect& rect, bool& flipH, bool& flipV);
+// Least and greatest coordinates of any corners, unrounded.
+struct CornerExtent {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+CornerExtent ExtentOf(const Corners& c);
 // Bounding pixel rectangle of any corners.
 IntRect BoundsOf(const Corners& c);
 

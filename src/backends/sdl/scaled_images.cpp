@@ -1,5 +1,7 @@
 #include "backends/sdl/scaled_images.h"
 
+#include "backends/sdl/unused_entries.h"
+
 namespace trovik::sdl {
 
 const PixelImage& ScaledImages::At(const PixelImage& image, int width, int height) {
@@ -11,9 +13,7 @@ const PixelImage& ScaledImages::At(const PixelImage& image, int width, int heigh
 }
 
 void ScaledImages::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  std::erase_if(entries_, [this](const auto& kv) { return kv.second.lastUsed + kKeepFrames < frame_; });
+  DropUnusedEntries(entries_, frame_, kKeepFrames);
 }
 
 }  // namespace trovik::sdl

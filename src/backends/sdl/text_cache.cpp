@@ -7,6 +7,7 @@
 
 #include "backends/sdl/sdl_runtime.h"
 #include "backends/sdl/text_layout.h"
+#include "backends/sdl/unused_entries.h"
 #include "engine/log.h"
 
 namespace trovik::sdl {
@@ -108,9 +109,7 @@ std::unique_ptr<PixelImage> TextCache::Render(const TextLabel& label, int pixelS
 }
 
 void TextCache::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  std::erase_if(entries_, [this](const auto& kv) { return kv.second.lastUsed + kKeepFrames < frame_; });
+  DropUnusedEntries(entries_, frame_, kKeepFrames);
 }
 
 }  // namespace trovik::sdl

@@ -1,4 +1,4 @@
-#include "shell/ending_native_review.h"
+#include "play/native_review.h"
 
 #include <memory>
 
@@ -14,8 +14,8 @@ trovik::Routine RunNativeReview(trovik::Engine& engine) {
     trovik::debug::Log("In-app review is not available on this platform");
     co_return;
   }
-  // The platform may answer after this routine (and its owner) are gone, so
-  // the answers land in shared state the callbacks keep alive.
+  // The platform may answer after this routine (and its owner) are gone, so the
+  // answers land in shared state the callbacks keep alive.
   struct Flow {
     bool requested = false;
     trovik::platform::StoreReview::RequestResult result;
@@ -27,11 +27,14 @@ trovik::Routine RunNativeReview(trovik::Engine& engine) {
     flow->requested = true;
   });
   // The waits look through a plain pointer: the frame's `flow` keeps the state
-  // alive (g++ 12 mishandles a shared_ptr temporary inside a co_await).
+  // alive, and a temporary holding a shared_ptr inside a co_await expression is
+  // one of the shapes g++ 12 destroys wrongly.
   const Flow* state = flow.get();
   co_await trovik::WaitUntil{[state] { return state->requested; }};
+  // A refused or failed request ends the flow without a word to the player.
   if (!flow->result.error.empty() || !flow->result.info) co_return;
-  // Looked up again: the service may have gone while we waited.
+
+  // The service is looked up again: the backend may have changed while we waited.
   review = engine.service<trovik::platform::StoreReview>();
   if (!review) co_return;
   review->LaunchReviewFlow(*flow->result.info, [flow] { flow->launched = true; });
