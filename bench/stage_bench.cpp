@@ -4,9 +4,13 @@
 // and tap, drop, screen-move and branch lists, and 20 items. The stage plays
 // in the real Game scene on the headless backend.
 //
-//   BM_StageBuildFromFile    read, parse and decode the stage file, copy it and
-//                            build it into the Game scene's stage root
-//   BM_StageFileParse        of that: reading and parsing the file
+//   BM_StageBuildFromFile    read, parse and decode the stage file the way the
+//                            game loads it (simdjson), copy it and build it into
+//                            the Game scene's stage root
+//   BM_StageFileDecode       of that: reading, parsing and decoding the file
+//   BM_StageBuildFromFileNlohmann  the same build through the store's nlohmann
+//                            parse, for comparison
+//   BM_StageFileParse        of that: reading and parsing the file with nlohmann
 //   BM_StageDecode           of that: decoding the parsed file into a record
 //   BM_StageBuildFromRecord  the build from an already decoded record (the game
 //                            data holds decoded records)
@@ -200,10 +204,7 @@ void BM_StageBuildFromFile(benchmark::State& state) {
   if (!lm) return state.SkipWithError("the Game scene did not start");
   for (auto _ : state) {
     Built built;
-    std::ifstream in(world.stageFile(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto level = TrovikEditor::DecodeLevelData(json::parse(text.str()), world.engine().resources(), kStagePath);
+    auto level = TrovikEditor::LoadLevelDataRecord(world.engine().resources(), kStagePath);
     if (!level) return state.SkipWithError("the stage file was refused");
     BuildStage(*lm, *level, built);
     state.PauseTiming();
@@ -213,6 +214,34 @@ void BM_StageBuildFromFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageBuildFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_StageFileDecode(benchmark::State& state) {
+  StageWorld world;
+  if (!world.record()) return state.SkipWithError("the stage file was refused");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TrovikEditor::LoadLevelDataRecord(world.engine().resources(), kStagePath));
+}
+BENCHMARK(BM_StageFileDecode)->Unit(benchmark::kMillisecond);
+
+void BM_StageBuildFromFileNlohmann(benchmark::State& state) {
+  StageWorld world;
+  LevelManager* lm = world.levelManager();
+  if (!lm) return state.SkipWithError("the Game scene did not start");
+  for (auto _ : state) {
+    Built built;
+    std::ifstream in(world.stageFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto level = TrovikEditor::DecodeLevelData(json::parse(text.str()), world.engine().resources(), kStagePath);
+    if (!level) return state.SkipWithError("the stage file was refused");
+    BuildStage(*lm, *level, built);
+    state.PauseTiming();
+    built.Destroy();
+    world.engine().Step(StageWorld::kFrame);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StageBuildFromFileNlohmann)->Unit(benchmark::kMillisecond);
 
 // The two parts of the file's share: reading and parsing, then decoding.
 void BM_StageFileParse(benchmark::State& state) {

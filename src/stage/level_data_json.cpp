@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "stage/json_view.h"
 
 namespace TrovikEditor {
 
@@ -34,61 +36,67 @@ struct Refusal {
 };
 
 // Decodes one stage record, keeping the JSON field path of the value being
-// read so that an error line can say where the problem is.
+// read so that an error line can say where the problem is. `View` is one of
+// the parsed-JSON views of json_view.h; the rules and texts are the same for both.
+template <class View>
 class Decoder {
  public:
   Decoder(trovik::ResourceStore& store, const std::string& source) : store_(store), source_(source) {}
 
-  LevelData Level(const json& j) {
-    if (!j.is_object()) Refuse("expected a JSON object (a stage record)");
+  LevelData Level(View j) {
+    if (!j.IsObject()) Refuse("expected a JSON object (a stage record)");
+    const auto& fields = j.Fields();
     LevelData l;
-    Field(j, "_version", l._version, &Decoder::String);
-    Field(j, "_stageNumber", l._stageNumber, &Decoder::Int);
-    Field(j, "_stageColor", l._stageColor, &Decoder::Colour);
-    Field(j, "_playerData", l._playerData, &Decoder::Player);
-    Field(j, "_backGround", l._backGround, &Decoder::Sprite);
-    Field(j, "_stageSelectImage", l._stageSelectImage, &Decoder::Sprite);
-    ListField<&Decoder::Item>(j, "_stageItems", l._stageItems);
-    ListField<&Decoder::Object>(j, "_stageObjects", l._stageObjects);
-    ListField<&Decoder::Step>(j, "_startEventContainers", l._startEventContainers);
-    ListField<&Decoder::String>(j, "_hintTexts", l._hintTexts);
-    ListField<&Decoder::String>(j, "_answerTexts", l._answerTexts);
+    Field(fields, "_version", l._version, &Decoder::String);
+    Field(fields, "_stageNumber", l._stageNumber, &Decoder::Int);
+    Field(fields, "_stageColor", l._stageColor, &Decoder::Colour);
+    Field(fields, "_playerData", l._playerData, &Decoder::Player);
+    Field(fields, "_backGround", l._backGround, &Decoder::Sprite);
+    Field(fields, "_stageSelectImage", l._stageSelectImage, &Decoder::Sprite);
+    ListField<&Decoder::Item>(fields, "_stageItems", l._stageItems);
+    ListField<&Decoder::Object>(fields, "_stageObjects", l._stageObjects);
+    ListField<&Decoder::Step>(fields, "_startEventContainers", l._startEventContainers);
+    ListField<&Decoder::String>(fields, "_hintTexts", l._hintTexts);
+    ListField<&Decoder::String>(fields, "_answerTexts", l._answerTexts);
     return l;
   }
 
  private:
   // One step of the field path: a key, or an index into a list. Keys are the
-  // decoder's own literals. The path text is only put together for an error
+  // decoder's own literals. The steps live in the scopes on the call stack,
+  // linked to their parents; the path text is only put together for an error
   // line, so a clean record costs no string work per value.
   struct Segment {
     std::string_view key;
     size_t index = 0;
+    const Segment* parent = nullptr;
   };
 
-  // Restores the field path when a key or index scope ends.
+  // One step of the path while it is in scope; restores the parent when it ends.
   class Scope {
    public:
-    explicit Scope(std::vector<Segment>& path) : path_(path) {}
-    ~Scope() { path_.pop_back(); }
+    Scope(const Segment*& top, std::string_view key, size_t index) : top_(top), segment_{key, index, top} {
+      top_ = &segment_;
+    }
+    ~Scope() { top_ = segment_.parent; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
-    std::vector<Segment>& path_;
+    const Segment*& top_;
+    Segment segment_;
   };
 
-  [[nodiscard]] Scope Key(std::string_view key) {
-    path_.push_back({key, 0});
-    return Scope(path_);
-  }
-  [[nodiscard]] Scope Index(size_t index) {
-    path_.push_back({{}, index});
-    return Scope(path_);
-  }
+  // Returned as prvalues, so each scope is built in place where it is held.
+  [[nodiscard]] Scope Key(std::string_view key) { return Scope(path_, key, 0); }
+  [[nodiscard]] Scope Index(size_t index) { return Scope(path_, {}, index); }
 
   std::string PathText() const {
+    std::vector<const Segment*> steps;
+    for (const Segment* segment = path_; segment; segment = segment->parent) steps.push_back(segment);
     std::string text;
-    for (const Segment& segment : path_) {
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      const Segment& segment = **it;
       if (segment.key.empty()) {
         text += fmt::format("[{}]", segment.index);
       } else {
@@ -100,7 +108,7 @@ class Decoder {
   }
 
   std::string Line(std::string_view what) const {
-    if (path_.empty()) return fmt::format("Stage {}: {}", Quote(source_), what);
+    if (!path_) return fmt::format("Stage {}: {}", Quote(source_), what);
     return fmt::format("Stage {}: {}: {}", Quote(source_), PathText(), what);
   }
   [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Line(what)}; }
@@ -109,103 +117,103 @@ class Decoder {
 
   // Decodes the value under `key` into `out`; a missing key or null keeps the
   // default already in `out`.
-  template <class T, class R>
-  void Field(const json& object, std::string_view key, T& out, R (Decoder::*decode)(const json&)) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return;
+  template <class Fields, class T, class R>
+  void Field(const Fields& object, std::string_view key, T& out, R (Decoder::*decode)(View)) {
+    const auto value = object.Find(key);
+    if (!value || value->IsNull()) return;
     const auto scope = Key(key);
-    out = (this->*decode)(*it);
+    out = (this->*decode)(*value);
   }
 
   // The same for a list whose items `Item` decodes.
-  template <auto Item, class T>
-  void ListField(const json& object, std::string_view key, std::vector<T>& out) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return;
+  template <auto Item, class Fields, class T>
+  void ListField(const Fields& object, std::string_view key, std::vector<T>& out) {
+    const auto value = object.Find(key);
+    if (!value || value->IsNull()) return;
     const auto scope = Key(key);
-    out = ListOf<Item>(*it);
+    out = ListOf<Item>(*value);
   }
 
   template <auto Item>
-  auto ListOf(const json& j) {
-    using T = std::decay_t<std::invoke_result_t<decltype(Item), Decoder&, const json&>>;
-    if (!j.is_array()) Refuse("expected an array");
+  auto ListOf(View j) {
+    using T = std::decay_t<std::invoke_result_t<decltype(Item), Decoder&, View>>;
+    if (!j.IsArray()) Refuse("expected an array");
     std::vector<T> out;
-    out.reserve(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    out.reserve(j.Size());
+    j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
-      out.push_back((this->*Item)(j[i]));
-    }
+      out.push_back((this->*Item)(element));
+    });
     return out;
   }
 
-  void ExpectObject(const json& j) const {
-    if (!j.is_object()) Refuse("expected an object");
+  void ExpectObject(View j) const {
+    if (!j.IsObject()) Refuse("expected an object");
   }
 
   // --- values
 
-  std::int64_t Integer(const json& j) const {
-    if (j.is_number_unsigned()) {
-      const auto value = j.get<std::uint64_t>();
+  std::int64_t Integer(View j) const {
+    if (j.IsUnsigned()) {
+      const auto value = j.Unsigned();
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         Refuse(fmt::format("{} is too large", value));
       return static_cast<std::int64_t>(value);
     }
-    if (!j.is_number_integer()) Refuse("expected an integer");
-    return j.get<std::int64_t>();
+    if (!j.IsInteger()) Refuse("expected an integer");
+    return j.Signed();
   }
-  int Int(const json& j) {
+  int Int(View j) {
     const std::int64_t value = Integer(j);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
       Refuse(fmt::format("{} does not fit a 32-bit integer", value));
     return static_cast<int>(value);
   }
-  float Float(const json& j) {
-    if (!j.is_number()) Refuse("expected a number");
-    const auto value = static_cast<float>(j.get<double>());
-    if (!std::isfinite(value)) Refuse(fmt::format("{} does not fit a float", j.dump()));
+  float Float(View j) {
+    if (!j.IsNumber()) Refuse("expected a number");
+    const auto value = static_cast<float>(j.Double());
+    if (!std::isfinite(value)) Refuse(fmt::format("{} does not fit a float", j.NumberText()));
     return value;
   }
-  bool Bool(const json& j) {
-    if (!j.is_boolean()) Refuse("expected true or false");
-    return j.get<bool>();
+  bool Bool(View j) {
+    if (!j.IsBool()) Refuse("expected true or false");
+    return j.Bool();
   }
-  std::string String(const json& j) {
-    if (!j.is_string()) Refuse("expected a string");
-    return j.get<std::string>();
+  std::string String(View j) {
+    if (!j.IsString()) Refuse("expected a string");
+    return std::string(j.String());
   }
-  trovik::Vec2 Vector(const json& j) {
-    if (!j.is_array() || j.size() != 2) Refuse("expected [x, y]");
+  trovik::Vec2 Vector(View j) {
+    if (!j.IsArray() || j.Size() != 2) Refuse("expected [x, y]");
     trovik::Vec2 v;
-    for (size_t i = 0; i < 2; ++i) {
+    j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
-      (i == 0 ? v.x : v.y) = Float(j[i]);
-    }
+      (i == 0 ? v.x : v.y) = Float(element);
+    });
     return v;
   }
-  trovik::Color Colour(const json& j) {
-    if (!j.is_array() || j.size() != 4) Refuse("expected [r, g, b, a]");
+  trovik::Color Colour(View j) {
+    if (!j.IsArray() || j.Size() != 4) Refuse("expected [r, g, b, a]");
     float channels[4];
-    for (size_t i = 0; i < 4; ++i) {
+    j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
-      channels[i] = Float(j[i]);
-    }
+      channels[i] = Float(element);
+    });
     return {channels[0], channels[1], channels[2], channels[3]};
   }
 
-  TrovikEventTrigger Trigger(const json& j) {
+  TrovikEventTrigger Trigger(View j) {
     const std::int64_t value = Integer(j);
     if (!IsTrovikEventTriggerValue(value))
       Refuse(fmt::format("{} is not a trigger (0 なし, 1 タップ, 2 ドラッグ, 3 画面遷移)", value));
     return static_cast<TrovikEventTrigger>(value);
   }
-  int Layer(const json& j) {
+  int Layer(View j) {
     const std::int64_t value = Integer(j);
     if (!IsLayerNumberValue(value)) Refuse(fmt::format("{} is not a layer number (0 to 8)", value));
     return static_cast<int>(value);
   }
-  TrovikEvent Kind(const json& j) {
+  TrovikEvent Kind(View j) {
     const std::int64_t value = Integer(j);
     if (!IsTrovikEventValue(value)) Refuse(fmt::format("{} is not an event kind (0 to 25)", value));
     return static_cast<TrovikEvent>(value);
@@ -213,12 +221,13 @@ class Decoder {
 
   // A picture that cannot be had refuses the record: drop triggers compare
   // pictures, so a lost one would silently change the stage's rules.
-  trovik::SpriteHandle Sprite(const json& j) {
-    if (j.is_null()) return nullptr;
-    if (!j.is_string()) Refuse("expected a picture's content path, \"\" or null");
-    const auto& path = j.get_ref<const std::string&>();
-    if (path.empty()) return nullptr;
-    if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  trovik::SpriteHandle Sprite(View j) {
+    if (j.IsNull()) return nullptr;
+    if (!j.IsString()) Refuse("expected a picture's content path, \"\" or null");
+    const std::string_view named = j.String();
+    if (named.empty()) return nullptr;
+    if (const auto it = sprites_.find(named); it != sprites_.end()) return it->second;
+    const std::string path(named);
     if (!trovik::ResourceStore::IsSafePath(path)) Refuse(NotAContentPath(path));
     // Probing first keeps a missing file to this one line.
     if (!store_.Exists(path)) Refuse(fmt::format("picture not found: {}", Quote(path)));
@@ -229,12 +238,13 @@ class Decoder {
   }
   // A sound that cannot be had is reported and left empty: the stage plays on
   // with that sound silent.
-  trovik::AudioClipHandle Clip(const json& j) {
-    if (j.is_null()) return nullptr;
-    if (!j.is_string()) Refuse("expected a sound's content path, \"\" or null");
-    const auto& path = j.get_ref<const std::string&>();
-    if (path.empty()) return nullptr;
-    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
+  trovik::AudioClipHandle Clip(View j) {
+    if (j.IsNull()) return nullptr;
+    if (!j.IsString()) Refuse("expected a sound's content path, \"\" or null");
+    const std::string_view named = j.String();
+    if (named.empty()) return nullptr;
+    if (const auto it = clips_.find(named); it != clips_.end()) return it->second;
+    const std::string path(named);
     if (!trovik::ResourceStore::IsSafePath(path)) {
       Report(NotAContentPath(path) + "; the sound stays silent");
       return nullptr;
@@ -257,20 +267,22 @@ class Decoder {
 
   // --- records
 
-  PlayerStateData PlayerState(const json& j) {
+  PlayerStateData PlayerState(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     PlayerStateData s;
-    Field(j, "_playerSprite", s._playerSprite, &Decoder::Sprite);
-    Field(j, "_triggerSprite", s._triggerSprite, &Decoder::Sprite);
+    Field(fields, "_playerSprite", s._playerSprite, &Decoder::Sprite);
+    Field(fields, "_triggerSprite", s._triggerSprite, &Decoder::Sprite);
     return s;
   }
 
-  PlayerData Player(const json& j) {
+  PlayerData Player(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     PlayerData p;
-    Field(j, "_startPosition", p._startPosition, &Decoder::Vector);
-    Field(j, "_sprite", p._sprite, &Decoder::Sprite);
-    ListField<&Decoder::PlayerState>(j, "_playerStateData", p._playerStateData);
+    Field(fields, "_startPosition", p._startPosition, &Decoder::Vector);
+    Field(fields, "_sprite", p._sprite, &Decoder::Sprite);
+    ListField<&Decoder::PlayerState>(fields, "_playerStateData", p._playerStateData);
     if (p._playerStateData.empty()) {
       const auto scope = Key("_playerStateData");
       Refuse("the protagonist needs at least one state");
@@ -278,75 +290,82 @@ class Decoder {
     return p;
   }
 
-  StageItemData Item(const json& j) {
+  StageItemData Item(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     StageItemData item;
-    Field(j, "_sprite", item._sprite, &Decoder::Sprite);
-    Field(j, "_name", item._name, &Decoder::String);
+    Field(fields, "_sprite", item._sprite, &Decoder::Sprite);
+    Field(fields, "_name", item._name, &Decoder::String);
     return item;
   }
 
   // Starts from a step with no lists: the file's lists are the step's lists.
-  EventResourceContainer Step(const json& j) {
+  EventResourceContainer Step(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     EventResourceContainer s;
-    Field(j, "_event", s._event, &Decoder::Kind);
-    ListField<&Decoder::Int>(j, "_intResources", s._intResources);
-    ListField<&Decoder::Float>(j, "_floatResources", s._floatResources);
-    ListField<&Decoder::String>(j, "_stringResources", s._stringResources);
-    ListField<&Decoder::Vector>(j, "_vectorResources", s._vectorResources);
-    ListField<&Decoder::Sprite>(j, "_spriteResources", s._spriteResources);
-    ListField<&Decoder::Clip>(j, "_clipResources", s._clipResources);
+    Field(fields, "_event", s._event, &Decoder::Kind);
+    ListField<&Decoder::Int>(fields, "_intResources", s._intResources);
+    ListField<&Decoder::Float>(fields, "_floatResources", s._floatResources);
+    ListField<&Decoder::String>(fields, "_stringResources", s._stringResources);
+    ListField<&Decoder::Vector>(fields, "_vectorResources", s._vectorResources);
+    ListField<&Decoder::Sprite>(fields, "_spriteResources", s._spriteResources);
+    ListField<&Decoder::Clip>(fields, "_clipResources", s._clipResources);
     return s;
   }
 
-  void EventListFields(const json& j, EventResources& list) {
-    Field(j, "_trigger", list._trigger, &Decoder::Trigger);
-    Field(j, "_triggerSprite", list._triggerSprite, &Decoder::Sprite);
-    ListField<&Decoder::Step>(j, "_events", list._events);
+  template <class Fields>
+  void EventListFields(const Fields& fields, EventResources& list) {
+    Field(fields, "_trigger", list._trigger, &Decoder::Trigger);
+    Field(fields, "_triggerSprite", list._triggerSprite, &Decoder::Sprite);
+    ListField<&Decoder::Step>(fields, "_events", list._events);
   }
-  EventResources EventList(const json& j) {
+  EventResources EventList(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     EventResources list;
-    EventListFields(j, list);
+    EventListFields(fields, list);
     return list;
   }
-  DragEventResources DragEventList(const json& j) {
+  DragEventResources DragEventList(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     DragEventResources list;
-    EventListFields(j, list);
-    Field(j, "_triggerItem", list._triggerItem, &Decoder::Sprite);
+    EventListFields(fields, list);
+    Field(fields, "_triggerItem", list._triggerItem, &Decoder::Sprite);
     return list;
   }
 
-  StageObjectEventResources State(const json& j) {
+  StageObjectEventResources State(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     StageObjectEventResources s;
-    Field(j, "_sprite", s._sprite, &Decoder::Sprite);
-    ListField<&Decoder::Sprite>(j, "_sprites", s._sprites);
-    Field(j, "animationTime", s.animationTime, &Decoder::Float);
-    ListField<&Decoder::EventList>(j, "_tapEventResources", s._tapEventResources);
-    ListField<&Decoder::EventList>(j, "_displayMoveEventResources", s._displayMoveEventResources);
-    ListField<&Decoder::DragEventList>(j, "_dragEventResources", s._dragEventResources);
-    ListField<&Decoder::EventList>(j, "_eventResources", s._eventResources);
+    Field(fields, "_sprite", s._sprite, &Decoder::Sprite);
+    ListField<&Decoder::Sprite>(fields, "_sprites", s._sprites);
+    Field(fields, "animationTime", s.animationTime, &Decoder::Float);
+    ListField<&Decoder::EventList>(fields, "_tapEventResources", s._tapEventResources);
+    ListField<&Decoder::EventList>(fields, "_displayMoveEventResources", s._displayMoveEventResources);
+    ListField<&Decoder::DragEventList>(fields, "_dragEventResources", s._dragEventResources);
+    ListField<&Decoder::EventList>(fields, "_eventResources", s._eventResources);
     return s;
   }
 
-  StageObjectData Object(const json& j) {
+  StageObjectData Object(View j) {
     ExpectObject(j);
+    const auto& fields = j.Fields();
     if (depth_ >= kMaxObjectDepth) Refuse(fmt::format("objects are nested more than {} levels deep", kMaxObjectDepth));
     ++depth_;
     StageObjectData o;
-    Field(j, "_name", o._name, &Decoder::String);
-    Field(j, "_layer", o._layer, &Decoder::Layer);
-    Field(j, "_position", o._position, &Decoder::Vector);
-    Field(j, "_scale", o._scale, &Decoder::Vector);
-    Field(j, "_isSpawn", o._isSpawn, &Decoder::Bool);
-    Field(j, "_isReverse", o._isReverse, &Decoder::Bool);
-    Field(j, "_isShortDraw", o._isShortDraw, &Decoder::Bool);
-    Field(j, "_isMask", o._isMask, &Decoder::Bool);
-    ListField<&Decoder::Object>(j, "childObjects", o.childObjects);
-    ListField<&Decoder::State>(j, "_stageObjectEventResource", o._stageObjectEventResource);
+    Field(fields, "_name", o._name, &Decoder::String);
+    Field(fields, "_layer", o._layer, &Decoder::Layer);
+    Field(fields, "_position", o._position, &Decoder::Vector);
+    Field(fields, "_scale", o._scale, &Decoder::Vector);
+    Field(fields, "_isSpawn", o._isSpawn, &Decoder::Bool);
+    Field(fields, "_isReverse", o._isReverse, &Decoder::Bool);
+    Field(fields, "_isShortDraw", o._isShortDraw, &Decoder::Bool);
+    Field(fields, "_isMask", o._isMask, &Decoder::Bool);
+    ListField<&Decoder::Object>(fields, "childObjects", o.childObjects);
+    ListField<&Decoder::State>(fields, "_stageObjectEventResource", o._stageObjectEventResource);
     {
       const auto states = Key("_stageObjectEventResource");
       if (o._stageObjectEventResource.empty()) Refuse("an object needs at least one state");
@@ -361,7 +380,7 @@ class Decoder {
 
   trovik::ResourceStore& store_;
   const std::string& source_;
-  std::vector<Segment> path_;
+  const Segment* path_ = nullptr;  // the innermost step, or none at the top
   int depth_ = 0;
   // Resources this record already uses, so that a picture named many times is
   // probed once. Only usable ones are kept: every use of a lost sound is reported.
@@ -452,10 +471,13 @@ json Player(const PlayerData& p) {
 
 }  // namespace
 
-std::optional<LevelData> DecodeLevelData(const json& j, trovik::ResourceStore& store, const std::string& sourceName) {
+namespace {
+
+template <class View>
+std::optional<LevelData> Decode(View root, trovik::ResourceStore& store, const std::string& sourceName) {
   try {
-    Decoder decoder(store, sourceName);
-    return decoder.Level(j);
+    Decoder<View> decoder(store, sourceName);
+    return decoder.Level(root);
   } catch (const Refusal& refusal) {
     trovik::debug::LogError(refusal.line);
   } catch (const std::exception& e) {
@@ -464,7 +486,46 @@ std::optional<LevelData> DecodeLevelData(const json& j, trovik::ResourceStore& s
   return std::nullopt;
 }
 
+// Reads and parses the file with simdjson. None when the file cannot be read
+// or simdjson refuses the text; the caller then goes the store's way, which
+// writes the usual error line for a broken file and also takes what only
+// nlohmann accepts (integers beyond 64 bits, which it keeps as floats, and
+// nesting deeper than simdjson's limit).
+std::optional<LevelData> DecodeFileText(const std::filesystem::path& file, trovik::ResourceStore& store,
+                                        const std::string& contentPath, bool& parsed) {
+  parsed = false;
+  simdjson::padded_string text;
+  if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) return std::nullopt;
+  // One parser per thread keeps its buffers between stage loads.
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text).get(root) != simdjson::SUCCESS) return std::nullopt;
+  parsed = true;
+  return Decode(SimdJsonView(root), store, contentPath);
+}
+
+}  // namespace
+
+std::optional<LevelData> DecodeLevelData(const json& j, trovik::ResourceStore& store, const std::string& sourceName) {
+  return Decode(NlohmannJsonView(j), store, sourceName);
+}
+
 std::optional<LevelData> LoadLevelDataRecord(trovik::ResourceStore& store, const std::string& contentPath) {
+  if (contentPath.empty()) {
+    trovik::debug::LogError("Stage \"\": no record path given");
+    return std::nullopt;
+  }
+  // The store's path checks decide which file this is (and write the line for
+  // a refused or missing path).
+  const auto file = store.Resolve(contentPath);
+  if (!file) return std::nullopt;
+  bool parsed = false;
+  auto level = DecodeFileText(*file, store, contentPath, parsed);
+  if (parsed) return level;
+  return LoadParsedLevelDataRecord(store, contentPath);
+}
+
+std::optional<LevelData> LoadParsedLevelDataRecord(trovik::ResourceStore& store, const std::string& contentPath) {
   if (contentPath.empty()) {
     trovik::debug::LogError("Stage \"\": no record path given");
     return std::nullopt;

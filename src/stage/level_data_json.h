@@ -39,8 +39,14 @@ std::optional<LevelData> DecodeLevelData(const nlohmann::json& json, trovik::Res
 
 // Reads and decodes the record at a content path ("LevelDatas/Stage 01.json").
 // None when the file is missing or not JSON (the store writes that line) or the
-// record is refused.
+// record is refused. The file is found through the store's path checks and
+// parsed with simdjson each time (not kept in the store's record cache); the
+// record and error lines are those DecodeLevelData gives for the same text.
 std::optional<LevelData> LoadLevelDataRecord(trovik::ResourceStore& store, const std::string& contentPath);
+
+// The same through the store's cached nlohmann record: the way a file that
+// simdjson refuses is read and reported.
+std::optional<LevelData> LoadParsedLevelDataRecord(trovik::ResourceStore& store, const std::string& contentPath);
 
 // Every field is written, empty lists included; a sprite or clip as its content
 // path, an empty one as "".
