@@ -43,9 +43,7 @@ class Reader {
  public:
   explicit Reader(const std::string& source) : source_(source) {}
 
-  void Error(const std::string& where, std::string_view message) const {
-    debug::LogError(fmt::format("Timeline \"{}\": {}: {}", source_, where, message));
-  }
+  void Error(const std::string& where, std::string_view message) const { LogTimelineError(source_, where, message); }
 
   static std::string Got(const json& j) { return j.type_name(); }
 
@@ -220,6 +218,10 @@ class Reader {
 };
 
 }  // namespace
+
+void LogTimelineError(const std::string& source, const std::string& where, std::string_view message) {
+  debug::LogError(fmt::format("Timeline \"{}\": {}: {}", source, where, message));
+}
 
 std::optional<Ease> EaseFromName(const std::string& name) {
   for (size_t i = 0; i < kEaseNames.size(); ++i)

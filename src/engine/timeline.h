@@ -57,7 +57,7 @@
 
 #include <optional>
 #include <string>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -102,6 +102,9 @@ struct Timeline {
 // ("Timeline \"<source>\": <json path>: <message>") and leave out the track or
 // clip they concern. A record that is not an object gives an empty timeline.
 Timeline ParseTimeline(const nlohmann::json& json, const std::string& source);
+
+// Writes one error line about a timeline: "Timeline \"<source>\": <where>: <message>".
+void LogTimelineError(const std::string& source, const std::string& where, std::string_view message);
 
 // The text of a clip for a language code: that entry, else "en", else the first.
 const std::string& TimelineTextFor(const TimelineClip& clip, const std::string& language);

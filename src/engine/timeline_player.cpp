@@ -22,7 +22,7 @@ struct TimelinePlayer::Step {
 namespace {
 
 void ErrorAt(const Timeline& timeline, const std::string& where, std::string_view message) {
-  debug::LogError(fmt::format("Timeline \"{}\": {}: {}", timeline.source, where, message));
+  LogTimelineError(timeline.source, where, message);
 }
 
 // Whether a path may be loaded, with one line when it may not or is not there.

@@ -90,8 +90,7 @@ void LevelManager::ReportStageStart() {
 
 void LevelManager::LoadLevelData() {
   if (_nextLevelData) {
-    _levelData = std::move(_nextLevelData);
-    _nextLevelData.reset();
+    _levelData = std::move(_nextLevelData);  // leaves the hand-over empty: taken once
     _isConnectStage = true;
     return;
   }

@@ -152,7 +152,7 @@ class UIHandler : public trovik::Component {
 
  private:
   void FillWindowImage(trovik::Node* window, const char* imageName, const trovik::SpriteHandle& sprite);
-  void ShowWindowNow(trovik::Node& window, bool animate);
+  void ShowOrQueueWindow(trovik::Node& window, bool animate);
   void RewireNextStageToExit(const LocalizeResource& resource);
   trovik::Routine Fade(float time, bool toOpaque);
 

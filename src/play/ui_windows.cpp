@@ -11,23 +11,15 @@ constexpr const char* kOverImage = "Image_GameOver";
 constexpr const char* kItemImage = "Image_Item";
 }  // namespace
 
-void UIHandler::OpenWindow(trovik::Node& window) {
+void UIHandler::OpenWindow(trovik::Node& window) { ShowOrQueueWindow(window, false); }
+
+void UIHandler::OpenAnimateWindow(trovik::Node& window) { ShowOrQueueWindow(window, true); }
+
+void UIHandler::ShowOrQueueWindow(trovik::Node& window, bool animate) {
   if (activeWindow) {
     nextActiveWindows.push_back(window.ref());
     return;
   }
-  ShowWindowNow(window, false);
-}
-
-void UIHandler::OpenAnimateWindow(trovik::Node& window) {
-  if (activeWindow) {
-    nextActiveWindows.push_back(window.ref());
-    return;
-  }
-  ShowWindowNow(window, true);
-}
-
-void UIHandler::ShowWindowNow(trovik::Node& window, bool animate) {
   activeWindow = window.ref();
   if (animate) {
     window.setLocalScale({kWindowStartScale, kWindowStartScale, kWindowStartScale});

@@ -12,16 +12,15 @@ namespace TrovikEditor {
 trovik::TimelinePlayer* AnimationSceneManager::Player() const { return node().GetComponent<trovik::TimelinePlayer>(); }
 
 SaveData* AnimationSceneManager::SaveRecord() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->isInitialized()) {
+  if (!GameReady()) {
     trovik::debug::LogError("AnimationSceneManager: the game manager is not ready");
     return nullptr;
   }
-  return &gm->GetSaveData();
+  return &GameManager::Instance()->GetSaveData();
 }
 
 void AnimationSceneManager::SaveProgress() {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->isInitialized()) gm->Save();
+  if (GameReady()) GameManager::Instance()->Save();
 }
 
 void AnimationSceneManager::SetLabelText(const trovik::Ref<trovik::Node>& label, const std::string& text,
@@ -38,10 +37,14 @@ bool AnimationSceneManager::GameReady() {
   return gm && gm->isInitialized();
 }
 
+const LocalizeResource* AnimationSceneManager::LanguageResource() {
+  return GameReady() ? GameManager::Instance()->GetLocalizeResource() : nullptr;
+}
+
 void AnimationSceneManager::HandLanguageToPlayer() {
   trovik::TimelinePlayer* player = Player();
+  if (!player || !GameReady()) return;
   const GameManager* gm = GameManager::Instance();
-  if (!player || !gm || !gm->isInitialized()) return;
   player->language = LocalizeTargetCode(gm->GetLocalizeTarget());
   if (const LocalizeResource* resource = gm->GetLocalizeResource()) player->font = resource->font;
 }

@@ -19,6 +19,7 @@ class TimelinePlayer;
 namespace TrovikEditor {
 
 class SaveData;
+struct LocalizeResource;
 
 class AnimationSceneManager : public trovik::Component {
  public:
@@ -51,6 +52,8 @@ class AnimationSceneManager : public trovik::Component {
   static void SaveProgress();
   trovik::TimelinePlayer* Player() const;
   static bool GameReady();
+  // The current language's resource, or null before the game's start-up has run.
+  static const LocalizeResource* LanguageResource();
   // Writes a localised text and its font into a label node (nothing when unset).
   static void SetLabelText(const trovik::Ref<trovik::Node>& label, const std::string& text,
                            const trovik::FontHandle& font);

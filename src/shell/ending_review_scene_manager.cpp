@@ -1,15 +1,13 @@
 #include "shell/ending_review_scene_manager.h"
 
 #include "engine/log.h"
-#include "shell/game_manager.h"
 #include "shell/localize_resource.h"
 #include "shell/outside_links.h"
 
 namespace TrovikEditor {
 
 void ReviewEndingSceneManager::ShowReviewPanel(std::string LocalizeResource::*question) {
-  const GameManager* gm = GameManager::Instance();
-  const LocalizeResource* resource = gm && gm->isInitialized() ? gm->GetLocalizeResource() : nullptr;
+  const LocalizeResource* resource = LanguageResource();
   if (resource) {
     SetLabelText(reviewText, resource->*question, resource->font);
     SetLabelText(reviewYesText, resource->reviewYesText, resource->font);

@@ -5,7 +5,6 @@
 #include "platform/progression_analytics_sdk.h"
 #include "play/mobile_ads_manager_adapter.h"
 #include "play/native_review.h"
-#include "shell/game_manager.h"
 #include "shell/localize_resource.h"
 #include "shell/outside_links.h"
 #include "shell/random_stage_manager.h"
@@ -15,8 +14,7 @@ namespace TrovikEditor {
 
 void EndingSceneManager3::StartStep() {
   AnimationSceneManager::StartStep();
-  const GameManager* gm = GameManager::Instance();
-  const LocalizeResource* resource = gm && gm->isInitialized() ? gm->GetLocalizeResource() : nullptr;
+  const LocalizeResource* resource = LanguageResource();
   if (!resource) return;
   SetLabelText(_toQuellinText, resource->toQuellinText, resource->font);
   SetLabelText(_lastReviewText, resource->lastReviewText, resource->font);

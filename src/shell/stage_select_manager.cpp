@@ -188,8 +188,7 @@ void StageSelectManager::TapRandomButton() {
     trovik::debug::LogError("Stage select: no random-stage manager; the random mode does not start");
     return;
   }
-  random->RandomModeActivate();
-  random->NextStage();
+  random->StartRandomButton();
 }
 
 }  // namespace TrovikEditor

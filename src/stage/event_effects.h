@@ -66,11 +66,8 @@ void Delay(const EventResourceContainer& step, float& delay);
 void PlaySound(const EventResourceContainer& step, LevelManager& levelManager);
 void FadeIn(const EventResourceContainer& step, LevelManager& levelManager);
 void FadeOut(const EventResourceContainer& step, LevelManager& levelManager);
-void HidePlayer(LevelManager& levelManager);
-void ViewPlayer(LevelManager& levelManager);
 void ChangeStage(const EventResourceContainer& step, LevelManager& levelManager);
 void ChangePlayerState(const EventResourceContainer& step, LevelManager& levelManager);
-void AncharStage(LevelManager& levelManager);
 
 // --- branch kinds -----------------------------------------------------------------
 // Each appends the chosen list of the owning object's authoring state to the

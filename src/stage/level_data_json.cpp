@@ -469,10 +469,6 @@ json Player(const PlayerData& p) {
   };
 }
 
-}  // namespace
-
-namespace {
-
 template <class View>
 std::optional<LevelData> Decode(View root, trovik::ResourceStore& store, const std::string& sourceName) {
   try {

@@ -38,12 +38,6 @@ void FadeOut(const EventResourceContainer& step, LevelManager& levelManager) {
   levelManager.FadeOut(step._floatResources[0]);
 }
 
-void HidePlayer(LevelManager& levelManager) { levelManager.HidePlayer(); }
-
-void ViewPlayer(LevelManager& levelManager) { levelManager.ViewPlayer(); }
-
-void AncharStage(LevelManager& levelManager) { levelManager.AncharStage(); }
-
 void ChangeStage(const EventResourceContainer& step, LevelManager& levelManager) {
   if (step._stringResources.empty()) return;
   if (!levelManager.NextConnectStage(step._stringResources[0]))

@@ -77,6 +77,7 @@ TEST(HeadlessRunner, BadArgumentsAndScriptLinesExitWithStatusTwo) {
       {"--no-such-option", "", "no-such-option"},
       {"--screen 12", "", "--screen"},
       {"--screen nanx1280", "", "--screen"},
+      {"--screen infx1280", "", "--screen"},
       {"--content /no/such/dir", "", "/no/such/dir"},
       {"", "frames 1\nfly away\n", "script line 2"},
       {"", "wait soon\n", "script line 1"},

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowCommandLineRefuses,
     ::testing::Values(BadRun{"safe area outside the canvas", {"--safe-area", "400,400,0,0"}, nullptr, 2, "--safe-area"},
                       BadRun{"start in a scene that does not exist", {"--start", "Nowhere"}, nullptr, 2, "--start"},
+                      BadRun{"window size without end", {"--window", "infx1280"}, nullptr, 2, "--window"},
+                      BadRun{"window size too large to make", {"--window", "1e30x1280"}, nullptr, 2, "--window"},
                       BadRun{"unknown script command", {}, "wait 1\nfly away\n", 2, "line 2"},
                       BadRun{"play command with a bad argument", {}, "stage x\n", 2, "line 1"},
                       BadRun{"tap on a node that does not exist", {}, "tap NoSuchNode\n", 2, "script line 1"}),

@@ -1,5 +1,7 @@
 #include "app/runner/runner_options.h"
 
+#include <cmath>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -52,9 +54,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   if (!ParseCommandLine(app, argc, argv, error, help)) return std::nullopt;
   for (auto& c : content) o.contentRoots.emplace_back(c);
   o.saveDir = saveDir;
-  // Written as "not greater than zero" so that a NaN size is refused too.
+  // Written as "not greater than zero" so that a NaN size is refused too;
+  // an infinite size is no screen either.
   if (!screen.empty() && (!ParsePair(screen, 'x', o.screenWidth, o.screenHeight) || !(o.screenWidth > 0) ||
-                          !(o.screenHeight > 0))) {
+                          !(o.screenHeight > 0) || !std::isfinite(o.screenWidth) ||
+                          !std::isfinite(o.screenHeight))) {
     error = fmt::format("--screen: expected WIDTHxHEIGHT with positive numbers, got \"{}\"", screen);
     return std::nullopt;
   }

@@ -153,26 +153,33 @@ void RunnerSession::WriteLine(const std::string& prefix, const std::string& text
   out_ << prefix << ' ' << escaped << '\n';
 }
 
-int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+CommandTable ScriptCommands() {
   CommandTable commands;
   AddCoreCommands(commands);
   AddPlayCommands(commands);
   AddShellCommands(commands);
+  return commands;
+}
 
-  std::string scriptText;
-  if (options.script == "-") {
-    std::stringstream s;
+bool ReadScriptText(const std::string& script, std::string& text) {
+  std::stringstream s;
+  if (script == "-") {
     s << std::cin.rdbuf();
-    scriptText = s.str();
-  } else if (!options.script.empty()) {
-    std::ifstream f(options.script, std::ios::binary);
-    if (!f) {
-      err << "trovik-headless: cannot read script \"" << options.script << "\"\n";
-      return 2;
-    }
-    std::stringstream s;
+  } else if (!script.empty()) {
+    std::ifstream f(script, std::ios::binary);
+    if (!f) return false;
     s << f.rdbuf();
-    scriptText = s.str();
+  }
+  text = s.str();
+  return true;
+}
+
+int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+  const CommandTable commands = ScriptCommands();
+  std::string scriptText;
+  if (!ReadScriptText(options.script, scriptText)) {
+    err << "trovik-headless: cannot read script \"" << options.script << "\"\n";
+    return 2;
   }
   std::string error;
   auto lines = ParseScript(scriptText, commands, error);

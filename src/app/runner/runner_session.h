@@ -100,6 +100,12 @@ void AddBootDumpSections(RunnerSession& session);
 void AddStageSelectDumpSections(RunnerSession& session);
 void AddCutsceneDumpSections(RunnerSession& session);
 
+// The whole script language: core, play and shell commands.
+CommandTable ScriptCommands();
+// The text of a script: a file, "-" for standard input, "" for none. False
+// when the file cannot be read.
+bool ReadScriptText(const std::string& script, std::string& text);
+
 // Whole run: options already parsed; returns the process exit status.
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,9 +1,6 @@
 #include "app/window/offscreen_run.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -17,19 +14,6 @@
 namespace trovik::window {
 
 namespace {
-
-bool ReadScript(const std::string& script, std::string& text) {
-  std::stringstream s;
-  if (script == "-") {
-    s << std::cin.rdbuf();
-  } else if (!script.empty()) {
-    std::ifstream f(script, std::ios::binary);
-    if (!f) return false;
-    s << f.rdbuf();
-  }
-  text = s.str();
-  return true;
-}
 
 runner::RunnerOptions SessionOptions(const WindowOptions& o, const sdl::CanvasView& view) {
   runner::RunnerOptions r;
@@ -53,14 +37,11 @@ runner::RunnerOptions SessionOptions(const WindowOptions& o, const sdl::CanvasVi
 }  // namespace
 
 int RunOffscreen(const WindowOptions& o, std::ostream& out, std::ostream& err) {
-  // The headless runner's whole script language, built the way RunHeadless
-  // builds it, so a script plays the same in both.
-  runner::CommandTable commands;
-  runner::AddCoreCommands(commands);
-  runner::AddPlayCommands(commands);
-  runner::AddShellCommands(commands);
+  // The headless runner's whole script language, so a script plays the same
+  // in both.
+  const runner::CommandTable commands = runner::ScriptCommands();
   std::string scriptText, error;
-  if (!ReadScript(o.script, scriptText)) {
+  if (!runner::ReadScriptText(o.script, scriptText)) {
     err << "trovik: cannot read script \"" << o.script << "\"\n";
     return 2;
   }

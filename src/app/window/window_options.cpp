@@ -19,9 +19,14 @@ namespace {
 
 constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
 
+// The largest window or off-screen picture side. Larger (or endless) sizes
+// cannot become a pixel count, a window or a frame buffer.
+constexpr float kMaxSide = 16384;
+
 bool ParseSize(const std::string& text, float& w, float& h) {
   char extra;
-  return std::sscanf(text.c_str(), "%fx%f%c", &w, &h, &extra) == 2 && w >= 1 && h >= 1;
+  auto fits = [](float v) { return v >= 1 && v <= kMaxSide; };  // false for NaN
+  return std::sscanf(text.c_str(), "%fx%f%c", &w, &h, &extra) == 2 && fits(w) && fits(h);
 }
 
 }  // namespace
@@ -104,7 +109,7 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
     o.safeArea = {insets->left, insets->right, insets->top, insets->bottom};
   }
   if (!windowSize.empty() && !ParseSize(windowSize, o.windowWidth, o.windowHeight)) {
-    error = fmt::format("--window: expected WIDTHxHEIGHT with positive numbers, got \"{}\"", windowSize);
+    error = fmt::format("--window: expected WIDTHxHEIGHT with positive numbers up to 16384, got \"{}\"", windowSize);
     return std::nullopt;
   }
   error = runner::CheckStartScene(o.start);
