@@ -13,6 +13,17 @@ class AttributionSdk {
  public:
   virtual ~AttributionSdk() = default;
   virtual void SendEvent(const std::string& eventName) = 0;
+
+  // Start-up and consent, called by the SDK's initialiser. `UseApiKey`
+  // selects the instance for the app's key (a secret: never logged).
+  virtual void UseApiKey(const std::string& /*apiKey*/) {}
+  // The app-store type of the build (1: the platform's public store).
+  virtual void SetAppStoreType(int /*appStoreType*/) {}
+  virtual void OptIn() {}
+  virtual void OptOut() {}
+  virtual void Connect() {}
+  // Makes the SDK take the ad-mediation SDK's impression-level revenue data.
+  virtual void SubscribeMediationImpressions() {}
 };
 
 }  // namespace trovik::platform
