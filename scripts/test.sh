@@ -12,3 +12,5 @@ scripts/build.sh -DTROVIK_SANITIZE=ON -DTROVIK_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$TROVIK_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300
+# Every reader of outside data under libFuzzer (a clang build of its own).
+tests/fuzz/run_ci.sh

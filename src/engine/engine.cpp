@@ -27,6 +27,17 @@ Engine::~Engine() {
   for (auto& r : persistent_) TearDownTree(*r);
   activeScene_.roots.clear();
   persistent_.clear();
+  // Trees kept outside the world outlive the engine: they no longer have one.
+  for (auto& [name, head] : namedNodes_) {
+    for (Node* n = head; n;) {
+      Node* next = n->nextSameName_;
+      n->engine_ = nullptr;
+      n->nameHead_ = nullptr;
+      n->prevSameName_ = n->nextSameName_ = nullptr;
+      n = next;
+    }
+  }
+  namedNodes_.clear();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -35,7 +46,7 @@ Engine* Engine::Current() { return g_current; }
 // --- lifecycle of components -------------------------------------------------
 
 void Engine::Attach(Node& node) {
-  ForEachNode(node, [this](Node& n) { n.engine_ = this; });
+  ForEachNode(node, [this](Node& n) { n.setEngine(this); });
   if (node.activeInHierarchy()) EnableTree(node);
 }
 
@@ -255,48 +266,135 @@ std::vector<Node*> Engine::RootsInDrawOrder() const {
   return roots;
 }
 
+// Each name's nodes are a list threaded through the nodes themselves, so a
+// node joins and leaves it without an allocation. A name keeps its (empty)
+// entry when its last node goes: a stage built again reuses its names. Empty
+// entries are swept once they outnumber the live ones.
+void Engine::IndexNode(Node& node) {
+  auto it = namedNodes_.find(std::string_view(node.name_));
+  if (it == namedNodes_.end()) {
+    if (emptyNames_ > 1024 && emptyNames_ > namedNodes_.size() / 2) {
+      std::erase_if(namedNodes_, [](const auto& entry) { return entry.second == nullptr; });
+      emptyNames_ = 0;
+    }
+    it = namedNodes_.emplace(node.name_, nullptr).first;
+  } else if (!it->second) {
+    --emptyNames_;
+  }
+  Node*& head = it->second;
+  node.nameHead_ = &head;  // stays valid: the map's elements do not move
+  node.prevSameName_ = nullptr;
+  node.nextSameName_ = head;
+  if (head) head->prevSameName_ = &node;
+  head = &node;
+}
+
+void Engine::UnindexNode(Node& node) {
+  if (!node.nameHead_) return;
+  if (node.nextSameName_) node.nextSameName_->prevSameName_ = node.prevSameName_;
+  if (node.prevSameName_) {
+    node.prevSameName_->nextSameName_ = node.nextSameName_;
+  } else {
+    *node.nameHead_ = node.nextSameName_;
+    if (!node.nextSameName_) ++emptyNames_;
+  }
+  node.nameHead_ = nullptr;
+  node.prevSameName_ = node.nextSameName_ = nullptr;
+}
+
+Engine::RootRank Engine::RankOfRoot(const Node& root) const {
+  // RootsInDrawOrder is a stable sort by sort order of the scene's roots
+  // followed by the persistent ones.
+  for (size_t i = 0; i < activeScene_.roots.size(); ++i)
+    if (activeScene_.roots[i].get() == &root) return {root.sortOrder(), static_cast<int>(i)};
+  for (size_t i = 0; i < persistent_.size(); ++i)
+    if (persistent_[i].get() == &root)
+      return {root.sortOrder(), static_cast<int>(activeScene_.roots.size() + i)};
+  return {};
+}
+
 namespace {
 
-bool ShownInHierarchy(const Node& n) { return n.activeInHierarchy(); }
+int DepthOf(const Node* n) {
+  int depth = 0;
+  for (; n->parent(); n = n->parent()) ++depth;
+  return depth;
+}
 
-// The first shown match, front-most first: later siblings before earlier ones,
-// children before parents. A hidden node hides everything below it, so its
-// subtree holds no match and is not walked (branch steps look names up often,
-// on stages of a thousand nodes).
-Node* FindShownFrontToBack(Node& n, std::string_view head, std::string_view rest) {
-  if (!n.activeSelf()) return nullptr;
-  for (size_t i = n.childCount(); i-- > 0;)
-    if (Node* found = FindShownFrontToBack(*n.child(i), head, rest)) return found;
-  if (n.name() != head) return nullptr;
-  Node* target = rest.empty() ? &n : n.FindPath(rest);
-  return target && ShownInHierarchy(*target) ? target : nullptr;
+// Whether `a` is drawn after `b` in one root's tree: after its ancestors,
+// and after everything under an earlier sibling of an ancestor.
+bool DrawnAfterInTree(const Node* a, const Node* b) {
+  int da = DepthOf(a), db = DepthOf(b);
+  const Node* x = a;
+  const Node* y = b;
+  while (da > db) x = x->parent(), --da;
+  while (db > da) y = y->parent(), --db;
+  if (x == y) return a != x;  // one is the other's ancestor: the deeper one is drawn after
+  while (x->parent() != y->parent()) x = x->parent(), y = y->parent();
+  for (const auto& c : x->parent()->children()) {
+    if (c.get() == x) return false;
+    if (c.get() == y) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
+// The front-most match, as a walk from front to back (later roots, later
+// siblings and children before parents) would meet it first: of the shown
+// nodes with the name, the one drawn last. Nodes are found through the name
+// index, so the scene is not walked.
 Node* Engine::FindVisible(std::string_view nameOrPath) const {
   const size_t slash = nameOrPath.find('/');
   const std::string_view head = nameOrPath.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-  auto roots = RootsInDrawOrder();
-  for (size_t i = roots.size(); i-- > 0;)
-    if (Node* found = FindShownFrontToBack(*roots[i], head, rest)) return found;
-  return nullptr;
+  const auto it = namedNodes_.find(head);
+  if (it == namedNodes_.end()) return nullptr;
+  const Node* best = nullptr;
+  Node* bestTarget = nullptr;
+  RootRank bestRank;
+  for (Node* n = it->second; n; n = n->nextSameName_) {
+    if (!n->activeInHierarchy()) continue;
+    Node* target = rest.empty() ? n : n->FindPath(rest);
+    if (!target || !target->activeInHierarchy()) continue;
+    const Node* top = n;
+    while (top->parent()) top = top->parent();
+    const RootRank rank = RankOfRoot(*top);
+    if (rank.index < 0) continue;  // not in the world (a tree on its way out)
+    bool front = !best;
+    if (best) {
+      if (rank.index != bestRank.index)
+        front = rank.sortOrder != bestRank.sortOrder ? rank.sortOrder > bestRank.sortOrder : rank.index > bestRank.index;
+      else
+        front = DrawnAfterInTree(n, best);
+    }
+    if (front) {
+      best = n;
+      bestTarget = target;
+      bestRank = rank;
+    }
+  }
+  return bestTarget;
 }
 
 // --- hit testing ------------------------------------------------------------
 
 namespace {
 
-void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, bool insideMasks, std::vector<Node*>& out) {
+// Outside a mask nothing below is hit, so that subtree is not walked; the
+// point is only taken into a node's space where the answer is used (a mask
+// or a node that takes pointers).
+void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, std::vector<Node*>& out) {
   if (!n.activeSelf()) return;
   const Affine2D m = parentToCanvas * n.LocalToParent();
-  Affine2D inv;
   bool inRect = false;
-  if (m.Inverse(inv)) inRect = n.localRect().Contains(inv.Apply(p));
-  const bool childrenInside = insideMasks && (!n.isMask() || inRect);
-  for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, childrenInside, out);
-  if (n.acceptsPointer() && inRect && insideMasks) out.push_back(&n);
+  if (n.isMask() || n.acceptsPointer()) {
+    Affine2D inv;
+    if (m.Inverse(inv)) inRect = n.localRect().Contains(inv.Apply(p));
+  }
+  if (!n.isMask() || inRect)
+    for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, out);
+  if (n.acceptsPointer() && inRect) out.push_back(&n);
 }
 
 }  // namespace
@@ -305,7 +403,7 @@ std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
   std::vector<Node*> out;
   const Affine2D canvas = Affine2D::Translate({config_.canvasSize.x / 2, config_.canvasSize.y / 2});
   auto roots = RootsInDrawOrder();
-  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, true, out);
+  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, out);
   return out;
 }
 
@@ -316,16 +414,16 @@ Node* Engine::HitTest(Vec2 canvasPoint) const {
 
 // --- frame ------------------------------------------------------------------
 
+void Engine::CollectUpdates(Node& n) {
+  if (!n.activeSelf()) return;
+  for (auto& c : n.components())
+    if (c->enabled_) updateList_.emplace_back(c.get(), c->life_.Watch());
+  for (auto& child : n.children_) CollectUpdates(*child);
+}
+
 void Engine::RunUpdates() {
   updateList_.clear();
-  auto roots = RootsInDrawOrder();
-  std::function<void(Node&)> collect = [&](Node& n) {
-    if (!n.activeSelf()) return;
-    for (auto& c : n.components())
-      if (c->enabled_) updateList_.emplace_back(c.get(), c->life_.Watch());
-    for (size_t i = 0; i < n.childCount(); ++i) collect(*n.child(i));
-  };
-  for (Node* r : roots) collect(*r);
+  for (Node* r : RootsInDrawOrder()) CollectUpdates(*r);
   // Every new component starts before any component updates in this frame.
   for (auto& [c, life] : updateList_) {
     if (life.expired() || c->started_ || !c->isActiveAndEnabled()) continue;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -136,6 +138,17 @@ class Engine {
   void OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy);
   void OnComponentAdded(Component& component);
   void OnComponentEnabledChanged(Component& component);
+  // Every node that has this engine, by name, for FindVisible.
+  void IndexNode(Node& node);
+  void UnindexNode(Node& node);
+  // The place of a root in drawing order as a sortable key, or none (-1 in
+  // `index`) when the node is not one of the roots.
+  struct RootRank {
+    int sortOrder = 0;
+    int index = -1;
+  };
+  RootRank RankOfRoot(const Node& root) const;
+  void CollectUpdates(Node& node);
 
   EngineConfig config_;
   EngineServices services_;
@@ -156,6 +169,13 @@ class Engine {
   };
   std::vector<SceneListener> sceneListeners_;
   std::vector<std::pair<Component*, std::weak_ptr<void>>> updateList_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The first node of each name's list (see IndexNode).
+  std::unordered_map<std::string, Node*, NameHash, std::equal_to<>> namedNodes_;
+  size_t emptyNames_ = 0;
   int pendingScene_ = -1;
   double lastDelta_ = -1;
   double timeBase_ = 0;

@@ -30,6 +30,7 @@ FileSceneSource::FileSceneSource(Engine& engine, const std::string& buildListPat
       entry.path = scenes[i].get<std::string>();
       const RecordHandle scene = engine.resources().LoadRecord(entry.path);
       entry.name = scene ? SceneNameOf(*scene) : std::filesystem::path(entry.path).stem().string();
+      entry.unreadable = !scene;
     } else {
       debug::LogError(fmt::format("Build list \"{}\": scenes[{}]: expected a scene path, got {}", buildListPath, i,
                                   scenes[i].dump()));
@@ -58,6 +59,11 @@ bool FileSceneSource::Build(Engine& engine, int buildIndex, Scene& scene) {
   const std::string path = scenePath(buildIndex);
   if (path.empty()) {
     debug::LogError(fmt::format("Scene with build index {} has no scene file", buildIndex));
+    return false;
+  }
+  if (scenes_[static_cast<size_t>(buildIndex)].unreadable) {
+    debug::LogError(fmt::format("Scene \"{}\": the file cannot be read", path));
+    scene.roots.clear();
     return false;
   }
   if (!BuildSceneFromFile(engine, path, scene, registry_)) return false;

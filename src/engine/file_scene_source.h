@@ -25,6 +25,8 @@ class FileSceneSource : public SceneSource {
   // Reads the build list and every listed scene's name through the engine's
   // resource store. A build list that cannot be used leaves no scenes (with an
   // error line); an entry that is not a path keeps its index and fails to build.
+  // A scene file that cannot be read here is reported once and not read again:
+  // building it fails with one more line saying so.
   explicit FileSceneSource(Engine& engine, const std::string& buildListPath = kDefaultBuildList,
                            ComponentRegistry& registry = ComponentRegistry::Global());
 
@@ -43,6 +45,7 @@ class FileSceneSource : public SceneSource {
   struct Entry {
     std::string path;
     std::string name;
+    bool unreadable = false;  // reported when the list was read
   };
   ComponentRegistry& registry_;
   std::vector<Entry> scenes_;

@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/engine.h"
 
@@ -12,6 +13,7 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 // OnDestroy) are the engine's job before it lets a tree go; a tree that never
 // entered the world just frees its memory.
 Node::~Node() {
+  if (engine_) engine_->UnindexNode(*this);
   life_.End();
   for (auto& c : components_) c->life_.End();
   components_.clear();
@@ -87,17 +89,19 @@ void Node::setOffsets(Vec2 min, Vec2 max) {
 
 // --- visibility ---------------------------------------------------------------
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
-  return true;
-}
-
 void Node::SetActive(bool active) {
   if (active_ == active) return;
-  const bool was = activeInHierarchy();
+  const bool was = shown_;
   active_ = active;
+  RefreshShown();
   NotifyActiveChanged(was);
+}
+
+void Node::RefreshShown() {
+  const bool now = active_ && (!parent_ || parent_->shown_);
+  if (now == shown_) return;  // the subtree below depends on this node only through shown_
+  shown_ = now;
+  for (auto& c : children_) c->RefreshShown();
 }
 
 void Node::NotifyActiveChanged(bool wasActive) {
@@ -110,6 +114,7 @@ Node& Node::AddChild(std::string name) {
   auto child = std::make_unique<Node>(std::move(name));
   Node& ref = *child;
   ref.parent_ = this;
+  ref.RefreshShown();
   children_.push_back(std::move(child));
   if (engine_) engine_->Attach(ref);
   return ref;
@@ -129,6 +134,7 @@ bool Node::SetParent(Node* newParent) {
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = newParent;
+  RefreshShown();
   newParent->children_.push_back(std::move(self));
   if (!engine_ && newParent->engine_) {
     newParent->engine_->Attach(*this);
@@ -159,6 +165,29 @@ void Node::SetSiblingIndex(int index) {
 
 void Node::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+void Node::MoveChildrenToEnd(const std::vector<Node*>& order) {
+  // The last place of each given child in `order` (a node given twice goes by
+  // its last place, as the calls in turn would put it).
+  std::unordered_map<const Node*, size_t> rank;
+  rank.reserve(order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] && order[i]->parent_ == this) rank[order[i]] = i;
+  if (rank.empty()) return;
+  // The others keep their order in front, then the given ones in order.
+  std::vector<std::unique_ptr<Node>> front, back(order.size());
+  front.reserve(children_.size());
+  for (auto& c : children_) {
+    const auto it = rank.find(c.get());
+    if (it == rank.end())
+      front.push_back(std::move(c));
+    else
+      back[it->second] = std::move(c);
+  }
+  for (auto& c : back)
+    if (c) front.push_back(std::move(c));
+  children_ = std::move(front);
 }
 
 void Node::Destroy() {
@@ -221,6 +250,19 @@ Component& Node::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Engine* Node::engine() const { return engine_; }
+
+void Node::setEngine(Engine* engine) {
+  if (engine_ == engine) return;
+  if (engine_) engine_->UnindexNode(*this);
+  engine_ = engine;
+  if (engine_) engine_->IndexNode(*this);
+}
+
+void Node::setName(std::string name) {
+  if (engine_) engine_->UnindexNode(*this);
+  name_ = std::move(name);
+  if (engine_) engine_->IndexNode(*this);
+}
 
 // --- transforms ---------------------------------------------------------------
 

@@ -60,7 +60,7 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   Ref<Node> ref() { return Ref<Node>(this, life_); }
   const Life& life() const { return life_; }
 
@@ -93,7 +93,9 @@ class Node {
 
   // --- visibility -------------------------------------------------------------
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // This node and every ancestor active; kept up to date as nodes are shown,
+  // hidden and moved, so asking costs nothing.
+  bool activeInHierarchy() const { return shown_; }
   void SetActive(bool active);
 
   // --- hierarchy --------------------------------------------------------------
@@ -109,6 +111,10 @@ class Node {
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
+  // Moves these children of this node behind the others, in the given order:
+  // the same as SetAsLastSibling on each in turn, in one pass over the
+  // children. Nodes that are not children of this node are passed over.
+  void MoveChildrenToEnd(const std::vector<Node*>& order);
   // Destroys this node and its subtree now. Must not be called on a root the
   // engine owns; use Engine::Destroy for that.
   void Destroy();
@@ -153,7 +159,7 @@ class Node {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   Engine* engine() const;
-  void setEngine(Engine* engine) { engine_ = engine; }
+  void setEngine(Engine* engine);
 
   // --- transforms -------------------------------------------------------------
   // From this node's local space (origin at its centre) to its parent's space.
@@ -170,6 +176,8 @@ class Node {
  private:
   friend class Engine;
   void NotifyActiveChanged(bool wasActive);
+  // Recomputes shown_ from the parent and passes a change down the subtree.
+  void RefreshShown();
   Vec2 ParentSize() const;
 
   std::string name_;
@@ -179,6 +187,11 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
+  bool shown_ = true;       // active_ and every ancestor's active_
+  // The engine's list of nodes with this name (null while not listed).
+  Node** nameHead_ = nullptr;
+  Node* prevSameName_ = nullptr;
+  Node* nextSameName_ = nullptr;
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 offsetMin_{-50, -50};

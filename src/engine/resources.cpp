@@ -9,7 +9,10 @@
 
 #include <stb_image.h>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
+#include "engine/picture_file.h"
+#include "engine/sound_file.h"
 
 namespace trovik {
 
@@ -90,28 +93,6 @@ bool CheckReadable(const std::string& path, const fs::path& file) {
   return true;
 }
 
-// 1-based line and column of the character at a 1-based byte position, as the
-// JSON parser reports the position of the character it stopped at.
-std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t bytePosition) {
-  const size_t index = std::min(bytePosition == 0 ? 0 : bytePosition - 1, text.size());
-  size_t line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < index; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return {line, index - lineStart + 1};
-}
-
-// The parser's message without its exception-id prefix and its own position.
-std::string ParseErrorDetail(const char* what) {
-  const std::string_view message(what);
-  const size_t colon = message.find(": ");
-  return std::string(colon == std::string_view::npos ? message : message.substr(colon + 2));
-}
-
 // Returns the cached resource for a path, or makes it and caches it when it
 // loads. Failures are not cached: the error line is written again on the next
 // try, and a file that appears later (a stage pack download) is picked up.
@@ -131,8 +112,15 @@ std::vector<unsigned char> Sprite::DecodeRgba() const {
   int w = 0;
   int h = 0;
   int channels = 0;
+  // The file may have changed since it was loaded: its size is checked again
+  // before anything is allocated for it.
+  if (stbi_info(file.c_str(), &w, &h, &channels) == 0 || !PictureSizeRefusal(w, h).empty()) return {};
   unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (pixels == nullptr) return {};
+  if (!PictureSizeRefusal(w, h).empty()) {
+    stbi_image_free(pixels);
+    return {};
+  }
   std::vector<unsigned char> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(pixels);
   return rgba;
@@ -197,21 +185,18 @@ SpriteHandle ResourceStore::LoadSprite(const std::string& path) {
   return LoadOnce(sprites_, path, [&]() -> SpriteHandle {
     const auto file = Find(path, true);
     if (!file) return nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
     // Reads the header only; pixels are decoded on demand by DecodeRgba.
-    if (stbi_info(file->c_str(), &width, &height, &channels) == 0 || width <= 0 || height <= 0) {
-      const char* reason = stbi_failure_reason();
-      debug::LogError(fmt::format("Resource is not a readable picture: {} ({}): {}", Quoted(path),
-                                  file->string(), reason != nullptr ? reason : "unknown format"));
+    const PictureInfo info = ProbePicture(*file);
+    if (!info.ok()) {
+      debug::LogError(
+          fmt::format("Resource is not a readable picture: {} ({}): {}", Quoted(path), file->string(), info.refusal));
       return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;
     sprite->file = *file;
-    sprite->width = width;
-    sprite->height = height;
+    sprite->width = info.width;
+    sprite->height = info.height;
     return sprite;
   });
 }
@@ -220,6 +205,11 @@ AudioClipHandle ResourceStore::LoadAudioClip(const std::string& path) {
   return LoadOnce(clips_, path, [&]() -> AudioClipHandle {
     const auto file = Find(path, true);
     if (!file || !CheckReadable(path, *file)) return nullptr;
+    if (const std::string refusal = SoundRefusal(*file); !refusal.empty()) {
+      debug::LogError(
+          fmt::format("Resource is not a playable sound: {} ({}): {}", Quoted(path), file->string(), refusal));
+      return nullptr;
+    }
     return std::make_shared<AudioClip>(AudioClip{path, *file});
   });
 }
@@ -247,17 +237,13 @@ RecordHandle ResourceStore::LoadRecord(const std::string& path) {
     auto record = std::make_shared<Record>();
     record->path = path;
     record->file = *file;
-    try {
-      record->json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      const auto [line, column] = LineAndColumn(text, e.byte);
-      debug::LogError(fmt::format("Malformed JSON in record {} (line {}, column {}): {}", Quoted(path), line,
-                                  column, ParseErrorDetail(e.what())));
-      return nullptr;
-    } catch (const std::exception& e) {
-      debug::LogError(fmt::format("Record cannot be parsed: {}: {}", Quoted(path), e.what()));
+    ParsedJson parsed = ParseJsonText(text);
+    if (!parsed.ok()) {
+      debug::LogError(fmt::format("Malformed JSON in record {} (line {}, column {}): {}", Quoted(path),
+                                  parsed.error->line, parsed.error->column, parsed.error->detail));
       return nullptr;
     }
+    record->json = std::move(parsed.value);
     return record;
   });
 }

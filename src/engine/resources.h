@@ -25,7 +25,8 @@ struct Sprite {
   int width = 0;
   int height = 0;
   // Decodes the picture into tightly packed RGBA8 rows, top row first.
-  // Empty on a decoding failure.
+  // Empty on a decoding failure and for a picture past the size limits
+  // (engine/picture_file.h).
   std::vector<unsigned char> DecodeRgba() const;
 };
 
@@ -63,6 +64,10 @@ class ResourceStore {
 
   // Every loader returns null when the path is empty, refused or missing, or the
   // file cannot be read; all but the empty path write one error line naming the path.
+  // A picture is also refused when its header is unreadable, it is cut short or
+  // past the size limits (engine/picture_file.h); a sound when it holds no
+  // samples (engine/sound_file.h); a record when it is not JSON or nests past
+  // the depth limit (engine/json_text.h).
   SpriteHandle LoadSprite(const std::string& path);
   AudioClipHandle LoadAudioClip(const std::string& path);
   FontHandle LoadFont(const std::string& path);

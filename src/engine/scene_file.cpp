@@ -67,7 +67,7 @@ class SceneBuilder final : public FieldContext {
 
     for (size_t i = 0; i < roots->size(); ++i) {
       const json& j = (*roots)[i];
-      const std::string where = Indexed("", "roots", i);
+      std::string where = Indexed("", "roots", i);
       if (!IsNodeObject(j, where)) continue;
       auto root = std::make_unique<Node>(ReadName(j, where));
       BuildNode(*root, j, where, true);
@@ -138,7 +138,10 @@ class SceneBuilder final : public FieldContext {
     return name;
   }
 
-  void BuildNode(Node& node, const json& j, const std::string& where, bool isRoot) {
+  // `where` is the node's JSON path; the children's paths are built on the end
+  // of the same string and taken off again, so a deep tree keeps one path, not
+  // one per level.
+  void BuildNode(Node& node, const json& j, std::string& where, bool isRoot) {
     CheckKeys(j,
               {"name", "active", "sortOrder", "position", "size", "anchorMin", "anchorMax", "offsetMin", "offsetMax",
                "scale", "rotation", "image", "text", "mask", "showMaskGraphic", "acceptsPointer", "components",
@@ -176,11 +179,12 @@ class SceneBuilder final : public FieldContext {
       Error(Join(where, "children"), ExpectedMessage("an array of nodes", *children));
       return;
     }
+    const size_t length = where.size();
     for (size_t i = 0; i < children->size(); ++i) {
       const json& c = (*children)[i];
-      const std::string childWhere = Indexed(where, "children", i);
-      if (!IsNodeObject(c, childWhere)) continue;
-      BuildNode(node.AddChild(ReadName(c, childWhere)), c, childWhere, false);
+      where += fmt::format("{}children[{}]", length == 0 ? "" : ".", i);
+      if (IsNodeObject(c, where)) BuildNode(node.AddChild(ReadName(c, where)), c, where, false);
+      where.resize(length);
     }
   }
 

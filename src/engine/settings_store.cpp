@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -11,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/atomic_file.h"
+#include "engine/file_aside.h"
+#include "engine/file_read.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace trovik {
@@ -35,7 +36,12 @@ json FloatToJson(float value) {
 }
 
 std::optional<float> FloatFromJson(const json& value) {
-  if (value.is_number()) return value.get<float>();
+  if (value.is_number()) {
+    // Beyond the float range the conversion is undefined; no float of ours was that.
+    const double v = value.get<double>();
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(v);
+  }
   if (value == "NaN") return std::numeric_limits<float>::quiet_NaN();
   if (value == "Infinity") return std::numeric_limits<float>::infinity();
   if (value == "-Infinity") return -std::numeric_limits<float>::infinity();
@@ -178,40 +184,41 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
   if (!changed_) return true;
+  if (savingBlocked_) return false;  // the load said why, once
   std::string error;
+  // As for the progress file: the first failure of a run of them is a line,
+  // the next save that works says how many failed.
   if (!WriteFileAtomically(file_, Serialise(values_), &error)) {
-    debug::LogError(fmt::format("Settings could not be saved to {}: {}", file_.string(), error));
+    if (failedSaves_++ == 0)
+      debug::LogError(fmt::format("Settings could not be saved to {}: {}; further failed saves are not reported "
+                                  "until one succeeds",
+                                  file_.string(), error));
     return false;
+  }
+  if (failedSaves_ > 0) {
+    debug::Log(fmt::format("Settings saved to {} again, after {} failed saves", file_.string(), failedSaves_));
+    failedSaves_ = 0;
   }
   changed_ = false;
   return true;
 }
 
 void SettingsStore::Load() {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file_, ec);
-  if (status.type() == fs::file_type::not_found) return;
-  if (!fs::is_regular_file(status)) {
-    SetAside(ec ? ec.message() : "not a regular file");
+  RemoveStaleTemporaryFiles(file_);
+  const FileRead file = ReadRegularFile(file_);
+  if (file.outcome == FileRead::Outcome::Missing) return;
+  if (file.outcome != FileRead::Outcome::Read) {
+    SetAside(file.why);
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  if (!in.is_open()) {
-    SetAside("cannot be opened");
-    return;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    SetAside("cannot be read");
-    return;
-  }
-  in.close();
+  const std::string& text = file.text;
 
-  const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    SetAside("not valid JSON");
+  const ParsedJson parsed = ParseJsonText(text);
+  if (!parsed.ok()) {
+    SetAside(parsed.error->tooDeep ? parsed.error->detail : "not valid JSON");
     return;
   }
+  const json& document = parsed.value;
   SettingMap loaded;
   std::string why;
   if (!Deserialise(document, loaded, why)) {
@@ -222,22 +229,23 @@ void SettingsStore::Load() {
 }
 
 void SettingsStore::SetAside(const std::string& why) {
-  std::error_code ec;
-  fs::path aside;
-  for (int n = 1;; ++n) {
-    aside = file_;
-    aside += ".corrupt-" + std::to_string(n);
-    if (!fs::exists(fs::symlink_status(aside, ec))) break;
-  }
-  fs::rename(file_, aside, ec);
-  if (ec) {
-    debug::LogError(fmt::format(
-        "Settings file {} is unusable ({}) and could not be set aside ({}); starting with empty settings",
-        file_.string(), why, ec.message()));
+  constexpr int kKeptCopies = 999;
+  const FileAside aside = KeepFileAside(
+      file_, [](int n) { return ".corrupt-" + std::to_string(n); }, kKeptCopies);
+  if (aside.outcome == FileAside::Outcome::Kept) {
+    debug::LogError(fmt::format("Settings file {} is unusable ({}); kept as {}, starting with empty settings",
+                                file_.string(), why, aside.keptAs.string()));
     return;
   }
-  debug::LogError(fmt::format("Settings file {} is unusable ({}); kept as {}, starting with empty settings",
-                              file_.string(), why, aside.string()));
+  // Left in place, so no save may write over it.
+  savingBlocked_ = true;
+  const std::string reason = aside.outcome == FileAside::Outcome::NoFreeName
+                                 ? fmt::format("{} kept copies exist already", kKeptCopies)
+                                 : aside.error;
+  debug::LogError(fmt::format(
+      "Settings file {} is unusable ({}) and could not be set aside ({}); it is left in place, starting with "
+      "empty settings that this run does not save",
+      file_.string(), why, reason));
 }
 
 }  // namespace trovik

@@ -18,9 +18,11 @@ namespace trovik {
 class SettingsStore {
  public:
   // Loads `file` now. A missing file is an empty store. A file that cannot be
-  // read or parsed is renamed beside itself ("settings.json.corrupt-1", ...) so
-  // that no save overwrites it, reported with one error line, and the store
-  // starts empty.
+  // read or parsed, or is not a regular file, is renamed beside itself
+  // ("settings.json.corrupt-1", ...) so that no save overwrites it, reported
+  // with one error line, and the store starts empty; when it cannot be moved it
+  // stays, and Save writes nothing over it (returns false). Temporary files
+  // that interrupted saves left are removed first.
   explicit SettingsStore(std::filesystem::path file);
 
   void SetInt(std::string_view key, int value);
@@ -34,8 +36,9 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes the store to its file when it changed. Returns false (with an error
-  // line) when the file could not be written; the changes stay pending.
+  // Writes the store to its file when it changed. Returns false when the file
+  // could not be written (an error line for the first of a run of failures);
+  // the changes stay pending.
   bool Save();
 
   const std::filesystem::path& File() const { return file_; }
@@ -50,6 +53,8 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool changed_ = false;
+  bool savingBlocked_ = false;
+  int failedSaves_ = 0;
 };
 
 }  // namespace trovik

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "play/mobile_ads_manager_adapter.h"
+#include "play/stage_tracking.h"
 #include "play/ui_handler.h"
 #include "sdk/analytics_manager.h"
 #include "shell/game_manager.h"
@@ -173,7 +174,7 @@ void LevelManager::ChangeUIActive(trovik::Ref<trovik::Node> node) {
 }
 
 std::string LevelManager::TrackingSuffix() const {
-  std::string suffix = fmt::format("{:03d}", StageNumber());
+  std::string suffix = StageTrackingNumber(StageNumber());
   if (_isConnectStage) suffix += fmt::format("_{}", connectLevelNumber);
   return suffix;
 }
@@ -194,7 +195,19 @@ void LevelManager::SortObjects(const std::vector<trovik::Ref<StageObject>>& sort
   std::stable_sort(order.begin(), order.end(), [](const StageObject* a, const StageObject* b) {
     return a->ObjectData()._layer > b->ObjectData()._layer;
   });
-  for (StageObject* o : order) o->node().SetAsLastSibling();
+  // Each parent's children are reordered once (moving them one by one costs
+  // the number of siblings each time).
+  std::vector<trovik::Node*> nodes;
+  std::vector<trovik::Node*> parents;
+  for (StageObject* o : order)
+    if (trovik::Node* p = o->node().parent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+      parents.push_back(p);
+  for (trovik::Node* parent : parents) {
+    nodes.clear();
+    for (StageObject* o : order)
+      if (o->node().parent() == parent) nodes.push_back(&o->node());
+    parent->MoveChildrenToEnd(nodes);
+  }
   for (const auto& ref : sortTargetList)
     if (StageObject* o = ref.get()) SortObjects(o->ChildObjects());
 }

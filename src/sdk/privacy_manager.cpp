@@ -77,18 +77,17 @@ void PrivacyManager::SetOpt() {
     if (!initializer) continue;
     const bool optIn = IsOptIn(initializer->GetATPID());
     trovik::debug::Log(fmt::format("{0} Opt is {1}", initializer->name(), optIn ? "True" : "False"));
+    // One initialiser that refuses must not leave the ones after it on the
+    // consent they had before: the error is logged and the pass goes on.
     try {
       if (optIn)
         initializer->OptIn();
       else
         initializer->OptOut();
     } catch (const std::exception& e) {
-      // The remaining initialisers keep their previous setting.
       trovik::debug::LogError(fmt::format("{0} Opt failed: {1}", initializer->name(), e.what()));
-      return;
     } catch (...) {
       trovik::debug::LogError(fmt::format("{0} Opt failed", initializer->name()));
-      return;
     }
   }
 }

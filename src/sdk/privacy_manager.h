@@ -48,7 +48,9 @@ class PrivacyManager {
   // Shows the consent flow again and applies the new answers to every loaded
   // initialiser. Does nothing without a consent source.
   static trovik::Task<void> ReOpenCmpFlow();
-  // Pushes the current consent to every initialiser of SDKInitialize, in order.
+  // Pushes the current consent to every initialiser of SDKInitialize, in
+  // order, with one "{name} Opt is {True|False}" line each. An initialiser
+  // whose switch throws is logged and the others still get the new consent.
   static void SetOpt();
 
   static bool IsOptIn(int atpID);

@@ -1,5 +1,7 @@
 #include "shell/game_data.h"
 
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "engine/log.h"
@@ -70,10 +72,18 @@ std::shared_ptr<const GameData> GameData::Load(trovik::ResourceStore& store, con
     if (auto r = LoadLocalizeResource(store, p)) data->localizeResources.push_back(std::move(*r));
   // Every stage is read and checked now, so an authoring error shows at launch
   // with the file and field that cause it, not in the middle of play.
+  // A path listed more than once is read once: its entries share one decoded
+  // record (records are not changed once loaded), and a broken one is reported once.
   data->levelDataPaths = PathList(j, path, "levelDatas");
+  data->levelDatas.reserve(data->levelDataPaths.size());
+  std::unordered_map<std::string, std::shared_ptr<const LevelData>> decoded;
   for (const auto& p : data->levelDataPaths) {
-    auto level = LoadLevelDataRecord(store, p);
-    data->levelDatas.push_back(level ? std::make_shared<const LevelData>(std::move(*level)) : nullptr);
+    auto [it, first] = decoded.try_emplace(p);
+    if (first) {
+      auto level = LoadLevelDataRecord(store, p);
+      if (level) it->second = std::make_shared<const LevelData>(std::move(*level));
+    }
+    data->levelDatas.push_back(it->second);
   }
   return data;
 }

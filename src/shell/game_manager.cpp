@@ -36,14 +36,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Save() {
-  _dataManager->SaveSaveData(_saveData);
-  ++saveWrites_;
+  if (_dataManager->SaveSaveData(_saveData)) ++saveWrites_;
 }
 
 void GameManager::ResetSave() {
-  _dataManager->ClearSaveData(_saveData);
-  _dataManager->SaveSaveData(_saveData);
-  saveWrites_ += 2;  // the cleared record, then the same record again
+  // The cleared record, then the same record again.
+  if (_dataManager->ClearSaveData(_saveData)) ++saveWrites_;
+  if (_dataManager->SaveSaveData(_saveData)) ++saveWrites_;
 }
 
 void GameManager::Setting() {

@@ -37,7 +37,8 @@ class GameManager : public trovik::Component {
   const LocalizeResource* GetLocalizeResource() const { return _gameData->GetLocalizeResource(GetLocalizeTarget()); }
 
   void Save();
-  // Progress-file writes made by this manager in this run (tests and the runner's dump count them).
+  // Progress-file writes made by this manager in this run that succeeded (tests
+  // and the runner's dump count them); a failed write is not counted.
   int SaveWrites() const { return saveWrites_; }
   // Developer reset: empties the settings store and writes a reset record.
   void ResetSave();

@@ -1,11 +1,34 @@
 #include "shell/save_data.h"
 
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+
 namespace TrovikEditor {
+
+namespace {
+
+std::optional<std::int32_t> Int32Of(const nlohmann::json& value) {
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(v);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v >= kMin && v <= kMax) return static_cast<std::int32_t>(v);
+  } else if (value.is_number_float()) {
+    const double v = value.get<double>();
+    if (std::isfinite(v) && v == std::trunc(v) && v >= kMin && v <= kMax) return static_cast<std::int32_t>(v);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void SaveData::Clear() {
   *this = SaveData{};
@@ -23,22 +46,40 @@ std::string SaveData::ToJson() const {
 }
 
 std::optional<SaveData> SaveData::FromJson(const std::string& text, std::string* error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (error) *error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
+  trovik::ParsedJson parsed = trovik::ParseJsonText(text);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    if (error)
+      *error = parsed.ok() ? "not a JSON object" : parsed.error->tooDeep ? parsed.error->detail : "not valid JSON";
     return std::nullopt;
   }
+  const nlohmann::json& j = parsed.value;
   SaveData d;
+  // A member of the wrong type makes the whole file unreadable rather than
+  // falling back to its default: the next save would otherwise overwrite the
+  // player's progress with that default and nothing would be kept. A number
+  // written as a whole float (12.0) means that integer and is read as it.
+  std::string wrong;
+  auto refuse = [&](const char* key, const nlohmann::json& value, const char* expected) {
+    if (!wrong.empty()) return;
+    std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    wrong = fmt::format("member \"{}\" is {}, not {}", key, shown, expected);
+  };
   auto flag = [&](const char* key, bool& field) {
     auto it = j.find(key);
-    if (it != j.end() && it->is_boolean()) field = it->get<bool>();
+    if (it == j.end()) return;
+    if (it->is_boolean())
+      field = it->get<bool>();
+    else
+      refuse(key, *it, "true or false");
   };
   auto number = [&](const char* key, std::int32_t& field) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) return;
-    const auto v = it->get<std::int64_t>();
-    if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
-      field = static_cast<std::int32_t>(v);
+    if (it == j.end()) return;
+    if (const auto v = Int32Of(*it))
+      field = *v;
+    else
+      refuse(key, *it, "a 32-bit integer");
   };
   flag("_isFirstTime", d._isFirstTime);
   flag("_isOpeningWatch", d._isOpeningWatch);
@@ -51,6 +92,10 @@ std::optional<SaveData> SaveData::FromJson(const std::string& text, std::string*
   flag("_isQuellinConnect", d._isQuellinConnect);
   number("_progress", d._progress);
   number("_random", d._random);
+  if (!wrong.empty()) {
+    if (error) *error = wrong;
+    return std::nullopt;
+  }
   return d;
 }
 

@@ -42,9 +42,11 @@ class SaveData {
 
   // One line, the eleven members in order, no whitespace.
   std::string ToJson() const;
-  // A record from progress-file text: members present with the right type
-  // replace the defaults, others are ignored. None when the text is not a JSON
-  // object; `error` then says why.
+  // A record from progress-file text: the members present replace the
+  // defaults, unknown members are ignored. None when the text is not a JSON
+  // object or a member has the wrong type (a string, a fraction, a number
+  // beyond 32 bits, 1 for a flag; a whole float such as 12.0 reads as 12);
+  // `error` then says why.
   static std::optional<SaveData> FromJson(const std::string& text, std::string* error = nullptr);
 
   friend bool operator==(const SaveData&, const SaveData&) = default;

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "stage/json_view.h"
 
@@ -484,16 +485,25 @@ std::optional<LevelData> Decode(View root, trovik::ResourceStore& store, const s
 
 // Reads and parses the file with simdjson. None when the file cannot be read
 // or simdjson refuses the text; the caller then goes the store's way, which
-// writes the usual error line for a broken file and also takes what only
-// nlohmann accepts (integers beyond 64 bits, which it keeps as floats, and
-// nesting deeper than simdjson's limit).
+// writes the usual error line for a broken file (nesting past the shared
+// limit among them) and also takes what only nlohmann accepts (integers
+// beyond 64 bits, which it keeps as floats).
 std::optional<LevelData> DecodeFileText(const std::filesystem::path& file, trovik::ResourceStore& store,
                                         const std::string& contentPath, bool& parsed) {
   parsed = false;
   simdjson::padded_string text;
   if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) return std::nullopt;
   // One parser per thread keeps its buffers between stage loads.
-  thread_local simdjson::dom::parser parser;
+  // Its depth limit is the shared one, so both ways refuse the same texts (a
+  // later, larger file keeps the depth set here).
+  thread_local simdjson::dom::parser parser = [] {
+    simdjson::dom::parser p;
+    constexpr size_t kFirstCapacity = 64 * 1024;
+    if (p.allocate(kFirstCapacity, static_cast<size_t>(trovik::kMaxJsonDepth)) != simdjson::SUCCESS) {
+      // Left at the library's depth: deeper texts still end at the store's refusal.
+    }
+    return p;
+  }();
   simdjson::dom::element root;
   if (parser.parse(text).get(root) != simdjson::SUCCESS) return std::nullopt;
   parsed = true;

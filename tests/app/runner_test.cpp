@@ -83,6 +83,27 @@ TEST(HeadlessRunner, BadArgumentsAndScriptLinesExitWithStatusTwo) {
       {"", "wait soon\n", "script line 1"},
       {"", "# fine\n\nframes -3\n", "script line 3"},
       {"", "dump extra\n", "usage: dump"},
+      // Absurd numbers are refused by line, before anything runs.
+      {"", "wait 1e300\ndump\n", "script line 1: SECONDS must be a number of seconds from 0 to 3600"},
+      {"", "wait 3600.5\n", "script line 1: SECONDS"},
+      {"", "wait nan\n", "script line 1: SECONDS"},
+      {"", "wait -inf\n", "script line 1: SECONDS"},
+      {"", "frames 216001\n", "script line 1: N must be a whole number of frames from 0 to 216000"},
+      {"", "frames 99999999999999999999\n", "script line 1: N"},
+      {"", "tapat nan 10\n", "script line 1: X and Y"},
+      {"", "move 10 1e39\n", "script line 1: X and Y"},
+      {"", "ads revenue banner 1e30\n", "script line 1: AMOUNT must be a number from -1 to 1e+06"},
+      {"", "ads revenue banner -2\n", "script line 1: AMOUNT"},
+      {"", "ads revenue banner inf\n", "script line 1: AMOUNT"},
+      {"", "stage 1e9\n", "script line 1: N must be a zero-based stage index"},
+      {"", "stage 99999999999999999999\n", "script line 1: N"},
+      // The SDK layer's options.
+      {"--geo gdpr", "", "--geo: expected consent, elsewhere or unknown"},
+      {"--geo ''", "", "--geo"},
+      {"--consent 1301=maybe", "", "--consent: the answer for 1301 is yes or no"},
+      {"--ad-fill rewarded=none", "", "--ad-fill: rewarded: expected fill or a non-zero load error code"},
+      {"--sdk-fault Social=hang", "", "--sdk-fault: Social: expected throw or silent"},
+      {"--dev-build --release", "", "--dev-build and --release exclude each other"},
   };
   for (const auto& c : cases) {
     auto r = RunHeadless(c.args, c.script);
@@ -115,19 +136,25 @@ std::string PackArgs() {
   return std::string("--content '") + TROVIK_TEST_FIXTURES + "/stagepack' --content '" TROVIK_CONTENT_DIR "'";
 }
 
-TEST(HeadlessRunner, FacadesStayUnboundUntilTheFirstAdsLine) {
+TEST(HeadlessRunner, ADirectStageStartBindsTheFacadesAtOnceAndAdsLinesBindNothing) {
   auto r = RunHeadless(PackArgs(), "stage 0\nframes 2\ndump\nads ready\nads unready\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   auto states = States(r.out);
   ASSERT_EQ(states.size(), 2u);
-  EXPECT_EQ(states[0]["facades"], nlohmann::json({{"ads", false}, {"analytics", false}}));
+  EXPECT_EQ(states[0]["facades"], nlohmann::json({{"ads", true}, {"analytics", true}}));
   EXPECT_EQ(states[1]["facades"], nlohmann::json({{"ads", true}, {"analytics", true}}));
-  // Unbound, the stage start reaches no ad or analytics provider.
+  // The stage command finished the SDK start-up before the stage loaded, in
+  // the frame the command ran: the same frame count as without SDKs.
+  EXPECT_EQ(states[0]["frame"], 4);
   const size_t bind = r.out.find("SDK MobileAds.Initialize []\n");
   ASSERT_NE(bind, std::string::npos) << r.out;
+  EXPECT_LT(bind, r.out.find("SCENE Game\n"));
   EXPECT_EQ(r.out.find("SDK MobileAds."), bind);
-  EXPECT_GT(r.out.find("SDK Analytics."), bind);  // a first launch's event waits for the binding
+  EXPECT_GT(r.out.find("SDK Analytics.StartEvent"), bind);
   EXPECT_EQ(r.out.find("SDK MobileAds.Initialize", bind + 1), std::string::npos);  // bound once
+  // Every initialiser was started and finished inside the command.
+  EXPECT_NE(r.out.find("I ___MaxInitializer initialized with optInFlag:"), std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("I ___MaxInitializer initialized with optInFlag:"), bind);
 }
 
 TEST(HeadlessRunner, TapsAPlayerCannotMakeAreRefusedNamingTheLine) {
@@ -138,6 +165,7 @@ TEST(HeadlessRunner, TapsAPlayerCannotMakeAreRefusedNamingTheLine) {
       {"stage 0\nframes 2\ntap Lantern\n", "script line 3: no node \"Lantern\" is shown"},     // hidden
       {"stage 0\nframes 2\ntap EastSign\n", "script line 3: \"EastSign\" is outside the view"},  // off view
       {"stage 0\ntapat 721 10\n", "script line 2: the point (721, 10) is outside the view"},
+      {"stage 0\ntapat 1e30 -1e30\n", "script line 2: the point (1e+30, -1e+30) is outside the view"},
       {"stage 0\nframes 2\ndrag Key Hook\n", "script line 3: the item \"Key\" is not held"},
   };
   for (const auto& c : cases) {

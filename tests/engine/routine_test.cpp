@@ -16,7 +16,7 @@ namespace {
 using test::FrameProbe;
 using test::Trace;
 
-Routine Record(Trace* trace, std::string name) {
+Routine TracedRoutine(Trace* trace, std::string name) {
   trace->push_back(name + " begin");
   co_await NextFrame{};
   trace->push_back(name + " end");
@@ -59,7 +59,7 @@ using RoutineTest = test::SchedulerFixture;
 
 TEST_F(RoutineTest, RunsNothingUntilStartedThenRunsToItsFirstWaitAtOnce) {
   Trace trace;
-  Routine routine = Record(&trace, "a");
+  Routine routine = TracedRoutine(&trace, "a");
   EXPECT_TRUE(trace.empty());
 
   const RoutineId id = scheduler.Start(owner, std::move(routine));
@@ -76,7 +76,7 @@ TEST_F(RoutineTest, RunsNothingUntilStartedThenRunsToItsFirstWaitAtOnce) {
 TEST_F(RoutineTest, StartingForAnOwnerThatIsGoneRunsNothing) {
   Trace trace;
   owner.End();
-  EXPECT_EQ(scheduler.Start(owner, Record(&trace, "a")), 0u);
+  EXPECT_EQ(scheduler.Start(owner, TracedRoutine(&trace, "a")), 0u);
   clock.Step();
   EXPECT_TRUE(trace.empty());
 }
@@ -414,7 +414,7 @@ Routine CallThrowing(Trace* trace) {
 TEST_F(RoutineTest, AnExceptionIsLoggedAndEndsTheRoutine) {
   Trace trace, bystander;
   const RoutineId id = scheduler.Start(owner, ThrowAfterAFrame(&trace));
-  scheduler.Start(owner, Record(&bystander, "b"));
+  scheduler.Start(owner, TracedRoutine(&bystander, "b"));
   clock.Step();
   EXPECT_EQ(trace, (Trace{"before throw"}));
   EXPECT_FALSE(scheduler.IsRunning(id));
@@ -469,7 +469,7 @@ struct SchedulesOnDestruction {
   const Life* owner;
   Trace* trace;
   ~SchedulesOnDestruction() {
-    const RoutineId id = scheduler->Start(*owner, Record(trace, "cleanup"));
+    const RoutineId id = scheduler->Start(*owner, TracedRoutine(trace, "cleanup"));
     scheduler->StopAll(*owner);
     scheduler->Stop(id);
   }

@@ -20,13 +20,14 @@ TEST(BootFlow, OnlineLaunchStaysThreeSecondsInTheStartUpSceneThenShowsTheTitle) 
   EXPECT_EQ(r.Scenes()[0], "SdkLoad");
   EXPECT_EQ(r.Scenes()[1], "Title");
   EXPECT_FALSE(r.Has(kOfflineLine));
-  // The default consent record: no consent source in a headless run.
+  // The test mediation SDK's consent record outside a consent region: every
+  // initialiser's provider id asked once, none answered.
   EXPECT_EQ(r.State(1)["privacy"], json({{"isIos", false},
                                          {"isGDPRUser", false},
                                          {"isATTAuthorized", false},
-                                         {"additionalConsent", json::object()}}));
-  // No adapter assets: both facades stay unbound.
-  EXPECT_EQ(r.State(1)["facades"], json({{"ads", false}, {"analytics", false}}));
+                                         {"additionalConsent", {{"-1", false}, {"1301", false}, {"2822", false}}}}));
+  // The authored adapters: the start-up binds both facades.
+  EXPECT_EQ(r.State(1)["facades"], json({{"ads", true}, {"analytics", true}}));
 }
 
 TEST(BootFlow, OfflineAtLaunchRetriesEveryTenthOfASecondAndShowsNoTitleUntilOnline) {
@@ -35,7 +36,7 @@ TEST(BootFlow, OfflineAtLaunchRetriesEveryTenthOfASecondAndShowsNoTitleUntilOnli
       "wait 5\n"   // far past the minimum time
       "dump\n"
       "online\n"
-      "wait 0.2\n"
+      "wait 0.5\n"  // the SDKs start once online: a consent poll and a social-SDK poll
       "dump\n";
   auto r = e2e::Play(script, Bundled({}, {"--offline"}));
   ASSERT_EQ(r.status, 0) << r.Dump();
@@ -53,8 +54,8 @@ TEST(BootFlow, OfflineAtLaunchRetriesEveryTenthOfASecondAndShowsNoTitleUntilOnli
     if (r.lines[i] == kOfflineLine) lastRetry = i;
   ASSERT_NE(r.Find("SCENE Title"), std::string::npos);
   EXPECT_GT(r.Find("SCENE Title"), lastRetry);  // no title while offline
-  // Online again: the minimum time is long past, so the title follows at once
-  // and the retries stop.
+  // Online again: the minimum time is long past, so the title follows as soon
+  // as the SDKs are up, and the retries stop.
   EXPECT_NE(r.State(2)["scene"], "SdkLoad");
   EXPECT_TRUE(r.Has("SCENE Title"));
   EXPECT_EQ(r.Find(kOfflineLine, r.Find("SCENE Title")), std::string::npos);

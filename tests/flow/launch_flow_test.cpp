@@ -90,7 +90,7 @@ TEST(LaunchFlow, OfflineAtLaunchHoldsTheOpeningBackUntilOnline) {
       "wait 6\n"
       "dump\n"
       "online\n"
-      "wait 0.3\n"
+      "wait 0.6\n"  // the SDKs start once online
       "dump\n";
   auto r = e2e::Play(script, Bundled({}, {"--offline"}));
   ASSERT_EQ(r.status, 0) << r.Dump();

@@ -18,7 +18,7 @@ namespace {
 using TrovikEditor::UIHandler;
 
 // Runs routines for the test, as the stage controller does for the fades.
-class RoutineOwner : public Component {};
+class FadeRoutineOwner : public Component {};
 
 class Fades : public EngineFixture {
  protected:
@@ -29,14 +29,14 @@ class Fades : public EngineFixture {
     panel->EnsureImage().color = {0.1f, 0.2f, 0.3f, 0.5f};
     ui = &root.AddChild("UIHandler").AddComponent<UIHandler>();
     ui->_fadePanel = panel->ref();
-    owner = &root.AddChild("Owner").AddComponent<RoutineOwner>();
+    owner = &root.AddChild("Owner").AddComponent<FadeRoutineOwner>();
     StepFrames(1);  // a frame has passed, so the frame time is the headless 1/60 s
   }
   float Alpha() const { return panel->image()->color.a; }
 
   UIHandler* ui = nullptr;
   Node* panel = nullptr;
-  RoutineOwner* owner = nullptr;
+  FadeRoutineOwner* owner = nullptr;
 };
 
 TEST_F(Fades, FadeOutOfOneSecondRisesFrameByFrameAndEndsOpaqueAfterAboutSixtyOneFrames) {

@@ -116,7 +116,7 @@ TEST_F(GameSceneLayout, AStagePlayedThroughTheControllerIsFittedAtItsStart) {
 
 // --- pans and the stage anchor -------------------------------------------------------------
 
-class RoutineOwner : public Component {};
+class LayoutRoutineOwner : public Component {};
 
 class Panning : public EngineFixture {
  protected:
@@ -131,7 +131,7 @@ class Panning : public EngineFixture {
     ui = &root.AddChild("UIHandler").AddComponent<UIHandler>();
     ui->_LMoveButton = left->ref();
     ui->_RMoveButton = right->ref();
-    owner = &root.AddChild("Owner").AddComponent<RoutineOwner>();
+    owner = &root.AddChild("Owner").AddComponent<LayoutRoutineOwner>();
     StepFrames(1);
   }
   RoutineId Pan(const std::string& direction, float time = 0.3f) {
@@ -142,7 +142,7 @@ class Panning : public EngineFixture {
   Node* stage = nullptr;
   Node* left = nullptr;
   Node* right = nullptr;
-  RoutineOwner* owner = nullptr;
+  LayoutRoutineOwner* owner = nullptr;
   int ended = 0;
 };
 

@@ -133,7 +133,7 @@ TEST_F(PrivacyManagerTest, ReopeningAppliesTheNewAnswerToEveryInitializerInOrder
   EXPECT_EQ(tenjin->calls, std::vector<std::string>{"OptOut"});
 }
 
-TEST_F(PrivacyManagerTest, AnOptErrorEndsThePassAndLaterInitializersKeepTheirSetting) {
+TEST_F(PrivacyManagerTest, AnOptErrorIsLoggedAndTheLaterInitializersStillGetTheNewConsent) {
   RunToEnd(sdk::PrivacyManager::Initialize());
   auto first = std::make_shared<FakeInitializer>("First", -1);
   auto failing = std::make_shared<FakeInitializer>("Failing", -1, StartKind::OptThrows);
@@ -142,8 +142,9 @@ TEST_F(PrivacyManagerTest, AnOptErrorEndsThePassAndLaterInitializersKeepTheirSet
   sdk::PrivacyManager::SetOpt();
   EXPECT_EQ(first->calls.size(), 1u);
   EXPECT_EQ(failing->calls.size(), 1u);
-  EXPECT_TRUE(last->calls.empty());
+  EXPECT_EQ(last->calls, std::vector<std::string>{"OptOut"});
   EXPECT_TRUE(Log::Get().Contains(LogLevel::Error, "Failing Opt failed: refused"));
+  EXPECT_TRUE(Log::Get().Contains(LogLevel::Info, "Last Opt is False"));
 }
 
 }  // namespace

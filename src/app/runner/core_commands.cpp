@@ -1,5 +1,9 @@
 // The commands and dump sections every headless run has.
-#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "app/runner/runner_session.h"
 #include "shell/game_manager.h"
@@ -8,19 +12,28 @@ namespace trovik::runner {
 
 namespace {
 
+// One line runs at most an hour of game time: a longer wait is a slip (a
+// missing decimal point), and a huge one would never end or overflow the
+// frame count.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long kMaxFrames = 216000;  // an hour at 60 frames a second
+
 bool ValidateSeconds(const ScriptLine& l, std::string& e) {
   double s;
-  if (ParseSeconds(l.args[0], s)) return true;
-  e = "SECONDS must be a number of seconds, 0 or more";
+  if (ParseSeconds(l.args[0], s) && s <= kMaxWaitSeconds) return true;
+  e = fmt::format("SECONDS must be a number of seconds from 0 to {:g}", kMaxWaitSeconds);
   return false;
 }
 
 bool ValidateCount(const ScriptLine& l, std::string& e) {
   long n;
-  if (ParseCount(l.args[0], n)) return true;
-  e = "N must be a whole number of frames, 0 or more";
+  if (ParseCount(l.args[0], n) && n <= kMaxFrames) return true;
+  e = fmt::format("N must be a whole number of frames from 0 to {}", kMaxFrames);
   return false;
 }
+
+// The sound effects a dump lists: the last ones played.
+constexpr size_t kDumpedEffects = 64;
 
 RunnerSession::StateJson SaveDataJson(const TrovikEditor::SaveData& d) {
   return RunnerSession::StateJson::parse(d.ToJson());
@@ -32,8 +45,7 @@ void AddCoreCommands(CommandTable& table) {
   table.Add({"wait", 1, 1, "wait SECONDS", ValidateSeconds, [](RunnerSession& s, const ScriptLine& l, std::string&) {
                double seconds = 0;
                ParseSeconds(l.args[0], seconds);
-               // Whole frames at 60 per second; a part of a frame counts as one.
-               s.StepFrames(static_cast<long>(std::ceil(seconds * 60.0 - 1e-9)));
+               s.StepFrames(WaitFrames(seconds));
                return true;
              }});
   table.Add({"frames", 1, 1, "frames N", ValidateCount, [](RunnerSession& s, const ScriptLine& l, std::string&) {
@@ -78,19 +90,36 @@ void AddCoreDumpSections(RunnerSession& session) {
     j["levelCount"] = gm->GetGameData().levelCount();
     (void)s;
   });
-  session.AddDumpSection([](RunnerSession& s, RunnerSession::StateJson& j) {
+  // The effects seen so far are counted once: each dump reads only the
+  // requests made since the previous one.
+  struct EffectsSeen {
+    size_t scanned = 0;  // audio requests already read
+    size_t count = 0;    // sound effects among them
+    std::deque<std::string> recent;
+  };
+  session.AddDumpSection([seen = std::make_shared<EffectsSeen>()](RunnerSession& s, RunnerSession::StateJson& j) {
     auto& a = s.audio();
-    // Every sound effect played so far in the run, in order.
+    // The most recent sound effects of the run, oldest first, at most
+    // kDumpedEffects of them, so that a dump stays the same size however long
+    // the run; "effectsCount" counts every effect played since launch.
+    const auto& requests = a.requests();
+    for (; seen->scanned < requests.size(); ++seen->scanned) {
+      const auto& r = requests[seen->scanned];
+      if (r.channel != headless::AudioRequest::Channel::Se) continue;
+      ++seen->count;
+      seen->recent.push_back(r.clip);
+      if (seen->recent.size() > kDumpedEffects) seen->recent.pop_front();
+    }
     RunnerSession::StateJson effects = RunnerSession::StateJson::array();
-    for (const auto& r : a.requests())
-      if (r.channel == headless::AudioRequest::Channel::Se) effects.push_back(r.clip);
+    for (const auto& clip : seen->recent) effects.push_back(clip);
     // "paused": some sound is held; "bgmPaused" and "sePaused": that channel is
     // held, by its own pause or by the application pause ("appPaused").
     const platform::AudioPauseState pause = a.pauseState();
     j["audio"] = {{"bgm", a.currentBgm()},       {"bgmVolume", a.bgmBaseVolume()},
                   {"seVolume", a.seBaseVolume()}, {"paused", a.paused()},
                   {"bgmPaused", pause.bgmHeld()}, {"sePaused", pause.seHeld()},
-                  {"appPaused", pause.application}, {"effects", std::move(effects)}};
+                  {"appPaused", pause.application}, {"effects", std::move(effects)},
+                  {"effectsCount", seen->count}};
   });
 }
 

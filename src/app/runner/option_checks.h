@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +33,47 @@ std::optional<Insets> ParseSafeAreaInsets(const std::string& text, float width, 
 
 // Where a run begins: "boot" or a scene name.
 std::string CheckStartScene(const std::string& start);
+
+// --- the SDK layer's test providers ------------------------------------------
+// Where the ad-mediation SDK's consent flow places the user (its reported
+// values: 1, 2, 0).
+enum class ConsentGeo { Unknown = 0, Consent = 1, Elsewhere = 2 };
+// What an initialiser does wrong on purpose: raises, or never reports back.
+enum class SdkFault { Throw, Silent };
+
+// The five SDK options as given on the command line, before they are checked.
+struct SdkOptionTexts {
+  std::string geo, consent, adFill, sdkFault;
+  bool devBuild = false;
+  bool release = false;
+};
+
+struct SdkLaunchOptions {
+  ConsentGeo geo = ConsentGeo::Elsewhere;
+  // Answers stored by an earlier launch, by provider id (1301, 2822, ...).
+  std::map<int, bool> consent;
+  // Per ad format ("banner", "mrec", "interstitial", "rewarded"): 0 loads
+  // fill, anything else is the load error code every load of it returns.
+  std::map<std::string, int> adFill;
+  // Per initialiser name.
+  std::map<std::string, SdkFault> faults;
+};
+
+// Adds --geo, --consent, --dev-build, --ad-fill and --sdk-fault to `app`,
+// filling `texts` (--release is each tool's own, also filled into `texts`).
+void AddSdkOptions(CLI::App& app, SdkOptionTexts& texts);
+// Checks the texts; "" with `out` filled, else the message.
+std::string ReadSdkOptions(const SdkOptionTexts& texts, SdkLaunchOptions& out);
+
+// "consent", "elsewhere" or "unknown".
+std::optional<ConsentGeo> ParseConsentGeo(const std::string& text);
+// "ID=yes|no[,ID=yes|no]...": provider ids (whole numbers from 1) with an
+// answer each, an id at most once. "" when good, else what is wrong.
+std::string ParseConsentAnswers(const std::string& text, std::map<int, bool>& out);
+// "FORMAT=fill|CODE[,...]", FORMAT one of banner, mrec, interstitial,
+// rewarded; CODE a non-zero whole number (204, -1009, ...).
+std::string ParseAdFill(const std::string& text, std::map<std::string, int>& out);
+// "NAME=throw|silent[,...]", NAME an initialiser's name (letters, digits, _ . -).
+std::string ParseSdkFaults(const std::string& text, std::map<std::string, SdkFault>& out);
 
 }  // namespace trovik::runner

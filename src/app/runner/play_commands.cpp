@@ -95,12 +95,20 @@ std::optional<AdFormat> AdFormatFromName(const std::string& name) {
   return std::nullopt;
 }
 
+constexpr float kMaxAdRevenue = 1e6f;
+
 bool ValidateAds(const ScriptLine& l, std::string& e) {
   const std::string& what = l.args[0];
   if (what == "revenue") {
     float amount;
-    if (l.args.size() == 3 && AdFormatFromName(l.args[1]) && ParseNumber(l.args[2], amount)) return true;
-    e = "usage: ads revenue interstitial|banner|rewarded|mrec AMOUNT";
+    if (l.args.size() != 3 || !AdFormatFromName(l.args[1])) {
+      e = "usage: ads revenue interstitial|banner|rewarded|mrec AMOUNT";
+      return false;
+    }
+    // -1 is what a network reports for an unknown revenue; anything past a
+    // million for one impression is a slip that would spoil the stored total.
+    if (ParseNumber(l.args[2], amount) && amount >= -1 && amount <= kMaxAdRevenue) return true;
+    e = fmt::format("AMOUNT must be a number from -1 to {:g}", kMaxAdRevenue);
     return false;
   }
   if ((what == "ready" || what == "unready" || what == "close" || what == "reward") && l.args.size() == 1) return true;
@@ -126,13 +134,8 @@ bool RunAds(RunnerSession& s, const ScriptLine& l, std::string& e) {
   } else {
     float amount = 0;
     ParseNumber(l.args[2], amount);
-    Veltmor::SDKManagement::Runtime::AdInfo info;
-    info.adUnitIdentifier = "headless-" + l.args[1];
-    info.adFormat = l.args[1];
-    info.networkName = "headless";
-    info.revenue = amount;
-    Veltmor::SDKManagement::Runtime::MobileAdsManager::NotifyRevenuePaid(*AdFormatFromName(l.args[1]),
-                                                                         info.adUnitIdentifier, info);
+    // The test mediation SDK reports the paid impression, as a network would.
+    s.testSdks().ReportPaidImpression(*testsdk::ParseAdFormat(l.args[1]), amount);
   }
   return true;
 }
@@ -150,6 +153,7 @@ void AddPlayCommands(CommandTable& table) {
              [](RunnerSession& s, const ScriptLine& l, std::string&) {
                long n = 0;
                ParseInt(l.args[0], n);
+               s.CompleteSdkStartup();
                LevelManager::LevelNumber = static_cast<int>(n);
                SceneManager::LoadScene(SceneID::Game, false);
                s.StepFrames(1);
@@ -169,6 +173,7 @@ void AddPlayCommands(CommandTable& table) {
                return true;
              },
              [](RunnerSession& s, const ScriptLine& l, std::string&) {
+               s.CompleteSdkStartup();
                SceneManager::LoadScene(*TrovikEditor::SceneIDFromName(l.args[0]), l.args.size() == 2);
                s.StepFrames(1);
                return true;
@@ -247,13 +252,8 @@ void AddPlayCommands(CommandTable& table) {
                Tap(s, *p);
                return true;
              }});
-  // The facades are unbound until the SDK layer binds them; the first `ads`
-  // line binds the recording providers (an "SDK MobileAds.Initialize" line),
-  // so runs that never script ads see the unbound behaviour.
-  table.Add({"ads", 1, 3,
-             "ads ready|unready|close|reward | ads revenue FORMAT AMOUNT (the first ads line binds the recording "
-             "ad and analytics providers)",
-             ValidateAds, RunAds});
+  // The test ad-mediation SDK the start-up has bound the facades to.
+  table.Add({"ads", 1, 3, "ads ready|unready|close|reward | ads revenue FORMAT AMOUNT", ValidateAds, RunAds});
   table.Add({"pause", 0, 0, "pause", nullptr, [](RunnerSession&, const ScriptLine&, std::string&) {
                AppEvents::Get().OnApplicationPause(true);
                return true;

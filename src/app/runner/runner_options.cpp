@@ -35,6 +35,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   CLI::App app{"trovik-headless: runs the game without a window and plays a script against it"};
   std::vector<std::string> content;
   std::string screen, safeArea, saveDir;
+  SdkOptionTexts sdkTexts;
   app.add_option("--content", content, "content root (repeatable; searched in order; default: bundled sample)");
   app.add_option("--save-dir", saveDir, "private data directory (default: a fresh temporary directory)");
   app.add_option("--lang", o.language, "system language code: ja, en, ko, zh-Hans, zh-Hant or any other");
@@ -44,14 +45,22 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   app.add_flag("--offline", o.offline, "start without internet reachability");
   app.add_option("--platform", o.platform, "platform reported to the game: headless, android, ios, linux")
       ->check(CLI::IsMember({"headless", "android", "ios", "linux"}));
-  app.add_option("--release", [&o](const CLI::results_t&) { o.developmentBuild = false; return true; },
+  app.add_option("--release",
+                 [&o, &sdkTexts](const CLI::results_t&) {
+                   o.developmentBuild = false;
+                   sdkTexts.release = true;
+                   return true;
+                 },
                  "report a release build instead of a development build")
       ->expected(0);
   app.add_option("--seed", o.seed, "seed of the random generator");
   app.add_option("--start", o.start,
                  "where the run begins: boot (the start-up scene, default) or a scene name "
                  "(Title, Opening, Load, Select, Game, Ending, LastStageOpening, LastStageOpening2, Ending2)");
+  AddSdkOptions(app, sdkTexts);
   if (!ParseCommandLine(app, argc, argv, error, help)) return std::nullopt;
+  error = ReadSdkOptions(sdkTexts, o.sdk);
+  if (!error.empty()) return std::nullopt;
   for (auto& c : content) o.contentRoots.emplace_back(c);
   o.saveDir = saveDir;
   // Written as "not greater than zero" so that a NaN size is refused too;

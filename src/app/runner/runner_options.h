@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/option_checks.h"
+
 namespace trovik::runner {
 
 struct RunnerOptions {
@@ -22,9 +24,11 @@ struct RunnerOptions {
   bool developmentBuild = true;
   unsigned seed = 0x7105u;
   // Where the run begins: "boot" (build index 0, the start-up scene, as a
-  // launch does) or a scene name of SceneID, loaded directly with the SDK
-  // start-up taken as done (no consent source, the recording providers bound).
+  // launch does) or a scene name of SceneID, loaded directly after the SDK
+  // start-up has been completed at once (consent from `sdk`, facades bound).
   std::string start = "boot";
+  // The test SDK providers: consent region, stored answers, ad fill, faults.
+  SdkLaunchOptions sdk;
 };
 
 // Parses argv. On bad arguments returns none and fills `error` with a message

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/game_setup.h"
-#include "backends/headless/recording_outside_sdks.h"
+#include "app/runner/monkey.h"
 #include "backends/headless/recording_open_link.h"
 #include "backends/headless/recording_store_review.h"
 #include "engine/locale.h"
@@ -28,15 +28,16 @@ platform::RuntimePlatform PlatformFromName(const std::string& name) {
   return platform::RuntimePlatform::Headless;
 }
 
-// The recording implementations of the outside services: each writes its
-// calls into the run's call log instead of reaching an SDK.
+// The recording implementations of the platform services: each writes its
+// calls into the run's call log instead of reaching the device. The outside
+// SDKs are the test providers (sdk_launch.h), which write to the same log.
 void ProvideHeadlessServices(ServiceRegistry& outside, const std::shared_ptr<headless::SdkCallLog>& log) {
   outside.Provide<platform::StoreReview>(std::make_shared<headless::RecordingStoreReview>(log));
   outside.Provide<platform::OpenLink>(std::make_shared<headless::RecordingOpenLink>(log));
-  outside.Provide<platform::ProgressionAnalyticsSdk>(
-      std::make_shared<headless::RecordingProgressionAnalyticsSdk>(*log));
-  outside.Provide<platform::AttributionSdk>(std::make_shared<headless::RecordingAttributionSdk>(*log));
 }
+
+// How long each test SDK takes to start in a run (the window's are slower).
+constexpr float kSdkStartSeconds = 0.02f;
 
 fs::path MakeTempDir() {
   std::string templ = (fs::temp_directory_path() / "trovik-save-XXXXXX").string();
@@ -78,19 +79,28 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
 
   EngineServices services{device_, audio_};
   ProvideHeadlessServices(services.outside, sdkCalls_);
-  // A run carries no SDK assets: the start-up scene's SDK sequence leaves the
-  // facades unbound, and ads() binds the recording providers when a script
-  // first asks for them.
-  ads_ = std::make_shared<RecordingAdsAdapter>(sdkCalls_);
-  analytics_ = std::make_shared<RecordingAnalyticsAdapter>(sdkCalls_);
   start_ = options.start;
-  ResetSdkState();
+  developmentBuild_ = options.developmentBuild;
+  SdkLaunch::ResetSdkState();
+  sdk_ = std::make_unique<SdkLaunch>(options.sdk, options.developmentBuild, sdkCalls_);
+  // The SDKs start within a frame or two, so the title still follows the
+  // start-up scene's minimum time (or a late connection) at once.
+  sdk_->providerOptions().timings.initSeconds = kSdkStartSeconds;
+  sdk_->Provide(services.outside);
 
   EngineConfig config;
   config.contentRoots = options.contentRoots.empty() ? std::vector<fs::path>{DefaultContentRoot()}
                                                      : options.contentRoots;
   config.randomSeed = options.seed;
+  seed_ = options.seed;
   engine_ = app::CreateGameEngine(config, std::move(services));
+  sdk_->Attach(*engine_);
+  ads_ = std::make_unique<RunnerAds>(sdk_->sdks());
+  // Scripts decide when ads can be had: until `ads ready`, a format the
+  // options do not name finds no fill, as before the test providers.
+  for (testsdk::AdFormat format : testsdk::kAdFormats)
+    if (!options.sdk.adFill.count(testsdk::FormatName(format)))
+      sdk_->sdks().SetAdFill(format, testsdk::AdFill::Error(testsdk::kNoFillCode));
   engine_->AddSceneLoadedListener(life_, [this](const Scene& s) {
     if (!quietSceneLoads_) WriteLine("SCENE", s.name);
   });
@@ -99,14 +109,16 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
   AddBootDumpSections(*this);
   AddStageSelectDumpSections(*this);
   AddCutsceneDumpSections(*this);
+  AddSdkDumpSections(*this);
 }
 
 RunnerSession::~RunnerSession() {
+  debugPanel_.reset();
   engine_.reset();
   // Facades are process-wide; a later session in the same process binds its own.
-  Veltmor::SDKManagement::Runtime::MobileAdsManager::SetAction(nullptr);
-  Veltmor::SDKManagement::Runtime::AnalyticsManager::Reset();
-  ResetSdkState();
+  SdkLaunch::ResetSdkState();
+  ads_.reset();
+  sdk_.reset();
   Log::Get().RemoveSink(logSink_);
   if (ownsSaveDir_) {
     std::error_code ec;
@@ -114,11 +126,11 @@ RunnerSession::~RunnerSession() {
   }
 }
 
-RecordingAdsAdapter& RunnerSession::ads() {
-  namespace sdk = Veltmor::SDKManagement::Runtime;
-  if (!sdk::MobileAdsManager::IsBound()) sdk::MobileAdsManager::SetAction(ads_);
-  if (!sdk::AnalyticsManager::IsBound()) sdk::AnalyticsManager::SetAction(analytics_);
-  return *ads_;
+DebugPanel* RunnerSession::debugPanel() {
+  if (!developmentBuild_) return nullptr;
+  if (!debugPanel_)
+    debugPanel_ = std::make_unique<DebugPanel>(*engine_, [this] { return testSdks().debugState().Lines(); });
+  return debugPanel_.get();
 }
 
 void RunnerSession::Start() {
@@ -158,6 +170,8 @@ CommandTable ScriptCommands() {
   AddCoreCommands(commands);
   AddPlayCommands(commands);
   AddShellCommands(commands);
+  AddMonkeyCommands(commands);
+  AddSdkCommands(commands);
   return commands;
 }
 
@@ -196,7 +210,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& e
     if (!spec->run(session, line, why)) {
       out.flush();
       err << "trovik-headless: script line " << line.number << ": " << why << ": " << line.text << '\n';
-      return 2;
+      return session.stopStatus();
     }
   }
   out.flush();

@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runner/recording_sdk_adapters.h"
+#include "app/runner/debug_panel.h"
+#include "app/runner/runner_ads.h"
 #include "app/runner/runner_options.h"
 #include "app/runner/script.h"
+#include "app/runner/sdk_launch.h"
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio.h"
 #include "backends/headless/sdk_call_log.h"
@@ -34,14 +36,32 @@ class RunnerSession {
   // Every call that reached an outside SDK or platform service; each is also
   // printed as "SDK <interface>.<operation> <arguments as JSON>".
   headless::SdkCallLog& sdkCalls() { return *sdkCalls_; }
-  // The run's recording ad provider (the script decides readiness, closes
-  // ads, grants rewards and pays revenue). Until a script first asks for it
-  // the facades stay unbound (no ad is ready, a rewarded request reports no
-  // reward) unless the SDK layer has bound them; the first call binds
-  // whichever facade is still unbound.
-  RecordingAdsAdapter& ads();
+  // The run's SDK layer: the test SDK providers the start-up binds the
+  // facades to (the script answers the consent dialog, makes ads loadable,
+  // closes ads, grants rewards and pays revenue through them).
+  SdkLaunch& sdk() { return *sdk_; }
+  testsdk::TestSdks& testSdks() { return sdk_->sdks(); }
+  RunnerAds& ads() { return *ads_; }
+  // The debug options panel (development builds only): made when first
+  // asked for; null in a release build.
+  DebugPanel* debugPanel();
+  // The panel when it has been made, else null.
+  DebugPanel* madeDebugPanel() const { return debugPanel_.get(); }
+  // A `stage` or `scene` line, or the --start scene: the SDK start-up is
+  // completed at once first when the start-up scene has not finished it.
+  void CompleteSdkStartup() { sdk_->CompleteAtOnce(*engine_); }
   std::ostream& out() { return out_; }
   const std::filesystem::path& saveDir() const { return saveDir_; }
+  // The --seed of the run.
+  unsigned seed() const { return seed_; }
+
+  // Texts an error line may contain without being a fault the random player
+  // reports (`monkey-allow TEXT`): content that is bad on purpose.
+  std::vector<std::string>& allowedErrors() { return allowedErrors_; }
+  // The exit status when a command stops the script: 2 (a refusal) unless the
+  // command found a fault in the game (the random player's 3).
+  int stopStatus() const { return stopStatus_; }
+  void setStopStatus(int status) { stopStatus_ = status; }
 
   // Launch: the start-up scene (or the --start scene) and the game manager's
   // start-up on the first frame.
@@ -62,11 +82,9 @@ class RunnerSession {
   void WriteLine(const std::string& prefix, const std::string& text);
 
  private:
-  // The start-up scene's persistent objects and the consent record, then the
-  // scene itself: a run that skips the SDK start-up (boot_start.cpp).
+  // The start-up scene's persistent objects and the SDK start-up completed
+  // at once, then the scene itself (boot_start.cpp).
   void StartDirectly(const std::string& sceneName);
-  // Forgets the SDK layer's process-wide state (assets, initialisers, consent).
-  static void ResetSdkState();
 
   std::ostream& out_;
   std::string start_ = "boot";
@@ -76,10 +94,15 @@ class RunnerSession {
   std::shared_ptr<headless::HeadlessDevice> device_;
   std::shared_ptr<headless::RecordingAudio> audio_;
   std::shared_ptr<headless::SdkCallLog> sdkCalls_;
-  std::shared_ptr<RecordingAdsAdapter> ads_;
-  std::shared_ptr<RecordingAnalyticsAdapter> analytics_;
+  std::unique_ptr<SdkLaunch> sdk_;
+  std::unique_ptr<RunnerAds> ads_;
+  bool developmentBuild_ = true;
+  std::unique_ptr<DebugPanel> debugPanel_;
   std::unique_ptr<Engine> engine_;
   std::vector<DumpSection> dumpSections_;
+  unsigned seed_ = 0;
+  std::vector<std::string> allowedErrors_;
+  int stopStatus_ = 2;
   Life life_;
   int logSink_ = 0;
 };
@@ -99,6 +122,11 @@ void AddShellCommands(CommandTable& table);
 void AddBootDumpSections(RunnerSession& session);
 void AddStageSelectDumpSections(RunnerSession& session);
 void AddCutsceneDumpSections(RunnerSession& session);
+
+// The SDK layer: `consent` answers the dialog; the consent dialog and the ad
+// formats in the state.
+void AddSdkCommands(CommandTable& table);
+void AddSdkDumpSections(RunnerSession& session);
 
 // The whole script language: core, play and shell commands.
 CommandTable ScriptCommands();

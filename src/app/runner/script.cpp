@@ -88,4 +88,6 @@ bool ParseNumber(const std::string& text, float& out) {
   }
 }
 
+long WaitFrames(double seconds) { return static_cast<long>(std::ceil(seconds * 60.0 - 1e-9)); }
+
 }  // namespace trovik::runner

@@ -52,4 +52,8 @@ bool ParseSeconds(const std::string& text, double& out);
 bool ParseCount(const std::string& text, long& out);
 bool ParseNumber(const std::string& text, float& out);
 
+// The whole frames of 1/60 s a wait of `seconds` runs (a part of a frame
+// counts as one); `seconds` is a validated wait, 0 to an hour.
+long WaitFrames(double seconds);
+
 }  // namespace trovik::runner

@@ -29,6 +29,7 @@ runner::RunnerOptions SessionOptions(const WindowOptions& o, const sdl::CanvasVi
   r.offline = !OnlineOf(o);
   r.platform = "linux";
   r.developmentBuild = o.developmentBuild;
+  r.sdk = o.sdk;
   if (o.seed) r.seed = *o.seed;
   r.start = o.start;
   return r;

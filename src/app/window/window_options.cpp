@@ -59,6 +59,7 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
   std::string saveDir, safeArea, windowSize, screenshot, font;
   bool offline = false, online = false, release = false;
   unsigned seed = 0;
+  runner::SdkOptionTexts sdkTexts;
   app.add_option("--content", content, "content root (repeatable; searched in order; default: bundled sample)");
   app.add_option("--save-dir", saveDir, "private data directory (default: $XDG_DATA_HOME/trovik or ~/.local/share/trovik)");
   app.add_option("--lang", o.language, "system language code: ja, en, ko, zh-Hans, zh-Hant or any other "
@@ -67,6 +68,7 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
   auto* offOpt = app.add_flag("--offline", offline, "report no internet reachability");
   app.add_flag("--online", online, "report internet reachability (default: from the routing table)")->excludes(offOpt);
   app.add_flag("--release", release, "report a release build instead of a development build");
+  runner::AddSdkOptions(app, sdkTexts);
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random generator");
   app.add_option("--font", font, "font file for text (default: found through fontconfig per language)");
   app.add_option("--font-index", o.fontIndex, "face inside a font collection given with --font (default 0)");
@@ -90,6 +92,9 @@ std::optional<WindowOptions> ParseWindowOptions(int argc, char** argv, std::stri
                                      "(default) or a scene name")
       ->needs(shotOpt);
   if (!runner::ParseCommandLine(app, argc, argv, error, help)) return std::nullopt;
+  sdkTexts.release = release;
+  error = runner::ReadSdkOptions(sdkTexts, o.sdk);
+  if (!error.empty()) return std::nullopt;
   o.contentRoots.assign(content.begin(), content.end());
   error = runner::CheckContentRoots(o.contentRoots);
   if (!error.empty()) return std::nullopt;

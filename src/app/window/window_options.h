@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/option_checks.h"
 #include "backends/sdl/frame_renderer.h"
 
 namespace trovik::window {
@@ -17,6 +18,8 @@ struct WindowOptions {
   sdl::SafeAreaInsets safeArea;                     // reference-canvas units
   std::optional<bool> online;                       // none: probe the machine
   bool developmentBuild = true;
+  // The test SDK providers, as the headless runner's.
+  runner::SdkLaunchOptions sdk;
   std::optional<unsigned> seed;                     // none: time-based (fixed in the off-screen mode)
   std::filesystem::path font;                       // preferred font file; empty: fontconfig
   int fontIndex = 0;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/game_setup.h"
+#include "app/runner/debug_panel.h"
 #include "app/window/desktop_services.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/window_placement.h"
@@ -61,7 +62,7 @@ class WindowRun {
  public:
   // `started`: when the program began opening the window, for the start-up time.
   WindowRun(const WindowOptions& options, sdl::GameWindow& window, std::chrono::steady_clock::time_point started)
-      : options_(options), window_(window), started_(started) {}
+      : options_(options), window_(window), started_(started), outside_(options.sdk, options.developmentBuild) {}
 
   int Run();
 
@@ -85,6 +86,7 @@ class WindowRun {
   std::shared_ptr<sdl::DesktopDevice> device_;
   DesktopServices outside_;  // outlives the engine, whose game may call it to the end
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<runner::DebugPanel> debugPanel_;  // development builds: F9
   sdl::PointerBridge pointer_;
   sdl::CursorFeedback cursor_;
   FramePacer pacer_;
@@ -113,8 +115,11 @@ void WindowRun::MakeEngine() {
   config.randomSeed = options_.seed ? *options_.seed : static_cast<std::uint32_t>(std::time(nullptr));
   EngineServices services{device_, audio_};
   outside_.Provide(services.outside);
-  outside_.BindFacades();
   engine_ = app::CreateGameEngine(config, std::move(services));
+  outside_.Attach(*engine_);
+  if (options_.developmentBuild)
+    debugPanel_ = std::make_unique<runner::DebugPanel>(
+        *engine_, [this] { return outside_.sdk().sdks().debugState().Lines(); });
 }
 
 void WindowRun::SetMinimised(bool minimised) {
@@ -152,10 +157,30 @@ void WindowRun::HandleKey(const SDL_KeyboardEvent& e) {
   switch (e.keysym.sym) {
     case SDLK_F11: window_.ToggleFullscreen(); break;
     case SDLK_F12: screenshotRequested_ = true; break;
-    case SDLK_ESCAPE: sdl::TapBackButton(*engine_, options_.backButtons); break;
+    case SDLK_F9:
+      if (debugPanel_) debugPanel_->Toggle();
+      break;
+    case SDLK_ESCAPE:
+      // Back closes what is in front: the debug panel, else a test ad's close
+      // button once it shows; the consent dialog must be answered.
+      if (debugPanel_ && debugPanel_->open()) {
+        debugPanel_->Close();
+      } else if (outside_.sdk().sdks().consentDialogShown()) {
+      } else if (outside_.sdk().sdks().fullScreenAdShowing()) {
+        sdl::TapBackButton(*engine_, {"TestInterstitialClose", "TestRewardedClose"});
+      } else {
+        sdl::TapBackButton(*engine_, options_.backButtons);
+      }
+      break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-    case SDLK_SPACE: sdl::TapConfirmButton(*engine_, options_.confirmButtons); break;
+    case SDLK_SPACE:
+      // Nothing under the panel, the dialog or an ad is confirmed by a key.
+      if ((debugPanel_ && debugPanel_->open()) || outside_.sdk().sdks().consentDialogShown() ||
+          outside_.sdk().sdks().fullScreenAdShowing())
+        break;
+      sdl::TapConfirmButton(*engine_, options_.confirmButtons);
+      break;
     default: break;
   }
 }
@@ -212,7 +237,6 @@ int WindowRun::Run() {
     if (quit_) break;
     if (minimised_) continue;
 
-    outside_.Update();
     engine_->Step(pacer_.NextStep());
     audio_->Update();
     const sdl::CanvasView view = View();
@@ -239,6 +263,7 @@ int WindowRun::Run() {
   RememberPlacement();
   // The settings store is written on quit, as a phone app's preferences are.
   engine_->settings().Save();
+  debugPanel_.reset();
   engine_.reset();
   return 0;
 }

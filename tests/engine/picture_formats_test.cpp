@@ -1,0 +1,66 @@
+// Pictures in formats content is never made in are refused by the store: their
+// decoders are not built, so a crafted header cannot reach them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "support/engine_fixture.h"
+#include "support/log_lines.h"
+
+namespace trovik::test {
+namespace {
+
+struct OddPicture {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const OddPicture& picture, std::ostream* out) { *out << picture.name; }
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The fuzzers' finds: each one was read by a decoder the game has no use for.
+const OddPicture kOddPictures[] = {
+    // A size the PNM header reader overflowed an int on.
+    {"overflowing.ppm", std::string("P6\n8888888888 2\n255\n") + std::string(12, '\x7f')},
+    // A GIF whose header says 56065 x 0 pixels: it was taken as a picture of no size.
+    {"no_height.gif",
+     Bytes({0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0xdb, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x1f, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x71, 0x02, 0x00, 0x00, 0x23, 0x00})},
+    {"plain.bmp", Bytes({0x42, 0x4d, 0x3a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x28,
+                         0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x18, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x13, 0x0b, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00})},
+};
+
+class PictureFormatTest : public ::testing::TestWithParam<OddPicture> {};
+
+TEST_P(PictureFormatTest, IsRefusedWithOneLine) {
+  TempDir dir;
+  const OddPicture& picture = GetParam();
+  std::ofstream(dir.path() / picture.name, std::ios::binary) << picture.bytes;
+  Log::Get().Clear();
+  ResourceStore store({dir.path()});
+  EXPECT_EQ(store.LoadSprite(picture.name), nullptr);
+  const auto errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is not a readable picture"), std::string::npos) << errors[0];
+  Log::Get().Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(OddPictures, PictureFormatTest, ::testing::ValuesIn(kOddPictures),
+                         [](const ::testing::TestParamInfo<OddPicture>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace trovik::test
