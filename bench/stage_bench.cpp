@@ -483,32 +483,3 @@ BENCHMARK(BM_EventRunnerBranchSteps)
 
 }  // namespace
 }  // namespace trovik
-namespace trovik { namespace {
-void BM_TmpCopy(benchmark::State& state) {
-  StageWorld world(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto copy = std::make_shared<LevelData>(*world.record());
-    benchmark::DoNotOptimize(copy);
-  }
-}
-BENCHMARK(BM_TmpCopy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-void BM_TmpGen(benchmark::State& state) {
-  StageWorld world(static_cast<int>(state.range(0)));
-  LevelManager* lm = world.levelManager();
-  for (auto _ : state) {
-    state.PauseTiming();
-    Built out;
-    auto copy = std::make_shared<LevelData>(*world.record());
-    state.ResumeTiming();
-  LevelGenerater::GenerateObjects(std::shared_ptr<std::vector<StageObjectData>>(copy, &copy->_stageObjects),
-                                  out.objects, *lm->_stage, lm->ref<LevelManager>(), copy->_stageColor);
-    if (state.range(1)) lm->SortObjects(out.objects);
-    state.PauseTiming();
-    out.Destroy();
-    world.engine().Step(StageWorld::kFrame);
-    copy.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_TmpGen)->Args({1000,0})->Args({10000,0})->Args({1000,1})->Args({10000,1})->Unit(benchmark::kMillisecond);
-}}

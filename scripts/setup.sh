@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fontconfig libfontconfig-dev
   python3
+  librsvg2-bin sox
+  graphviz
 )
 
 missing=()

@@ -28,16 +28,7 @@ Engine::~Engine() {
   activeScene_.roots.clear();
   persistent_.clear();
   // Trees kept outside the world outlive the engine: they no longer have one.
-  for (auto& [name, head] : namedNodes_) {
-    for (Node* n = head; n;) {
-      Node* next = n->nextSameName_;
-      n->engine_ = nullptr;
-      n->nameHead_ = nullptr;
-      n->prevSameName_ = n->nextSameName_ = nullptr;
-      n = next;
-    }
-  }
-  namedNodes_.clear();
+  for (Node* n : namedNodes_.TakeAll()) n->engine_ = nullptr;
   if (g_current == this) g_current = nullptr;
 }
 
@@ -266,41 +257,9 @@ std::vector<Node*> Engine::RootsInDrawOrder() const {
   return roots;
 }
 
-// Each name's nodes are a list threaded through the nodes themselves, so a
-// node joins and leaves it without an allocation. A name keeps its (empty)
-// entry when its last node goes: a stage built again reuses its names. Empty
-// entries are swept once they outnumber the live ones.
-void Engine::IndexNode(Node& node) {
-  auto it = namedNodes_.find(std::string_view(node.name_));
-  if (it == namedNodes_.end()) {
-    if (emptyNames_ > 1024 && emptyNames_ > namedNodes_.size() / 2) {
-      std::erase_if(namedNodes_, [](const auto& entry) { return entry.second == nullptr; });
-      emptyNames_ = 0;
-    }
-    it = namedNodes_.emplace(node.name_, nullptr).first;
-  } else if (!it->second) {
-    --emptyNames_;
-  }
-  Node*& head = it->second;
-  node.nameHead_ = &head;  // stays valid: the map's elements do not move
-  node.prevSameName_ = nullptr;
-  node.nextSameName_ = head;
-  if (head) head->prevSameName_ = &node;
-  head = &node;
-}
+void Engine::IndexNode(Node& node) { namedNodes_.Add(node); }
 
-void Engine::UnindexNode(Node& node) {
-  if (!node.nameHead_) return;
-  if (node.nextSameName_) node.nextSameName_->prevSameName_ = node.prevSameName_;
-  if (node.prevSameName_) {
-    node.prevSameName_->nextSameName_ = node.nextSameName_;
-  } else {
-    *node.nameHead_ = node.nextSameName_;
-    if (!node.nextSameName_) ++emptyNames_;
-  }
-  node.nameHead_ = nullptr;
-  node.prevSameName_ = node.nextSameName_ = nullptr;
-}
+void Engine::UnindexNode(Node& node) { namedNodes_.Remove(node); }
 
 Engine::RootRank Engine::RankOfRoot(const Node& root) const {
   // RootsInDrawOrder is a stable sort by sort order of the scene's roots
@@ -348,12 +307,10 @@ Node* Engine::FindVisible(std::string_view nameOrPath) const {
   const size_t slash = nameOrPath.find('/');
   const std::string_view head = nameOrPath.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-  const auto it = namedNodes_.find(head);
-  if (it == namedNodes_.end()) return nullptr;
   const Node* best = nullptr;
   Node* bestTarget = nullptr;
   RootRank bestRank;
-  for (Node* n = it->second; n; n = n->nextSameName_) {
+  for (Node* n = namedNodes_.First(head); n; n = n->nextSameName_) {
     if (!n->activeInHierarchy()) continue;
     Node* target = rest.empty() ? n : n->FindPath(rest);
     if (!target || !target->activeInHierarchy()) continue;

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "engine/name_index.h"
 #include "engine/node.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/pointer_input.h"
@@ -169,13 +169,7 @@ class Engine {
   };
   std::vector<SceneListener> sceneListeners_;
   std::vector<std::pair<Component*, std::weak_ptr<void>>> updateList_;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  // The first node of each name's list (see IndexNode).
-  std::unordered_map<std::string, Node*, NameHash, std::equal_to<>> namedNodes_;
-  size_t emptyNames_ = 0;
+  NameIndex namedNodes_;  // every node that has this engine
   int pendingScene_ = -1;
   double lastDelta_ = -1;
   double timeBase_ = 0;

@@ -175,6 +175,7 @@ class Node {
 
  private:
   friend class Engine;
+  friend class NameIndex;
   void NotifyActiveChanged(bool wasActive);
   // Recomputes shown_ from the parent and passes a change down the subtree.
   void RefreshShown();
@@ -188,8 +189,9 @@ class Node {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
   bool shown_ = true;       // active_ and every ancestor's active_
-  // The engine's list of nodes with this name (null while not listed).
-  Node** nameHead_ = nullptr;
+  // The engine's list of nodes with this name (see NameIndex).
+  bool listed_ = false;
+  size_t nameHash_ = 0;
   Node* prevSameName_ = nullptr;
   Node* nextSameName_ = nullptr;
   Vec2 anchorMin_{0.5f, 0.5f};

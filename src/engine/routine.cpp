@@ -168,6 +168,12 @@ std::size_t Scheduler::RunningCount() const {
   return count;
 }
 
+std::size_t Scheduler::RunningCount(const Life& owner) const {
+  const auto it = groupIndex_.find(owner.Watch());
+  if (it == groupIndex_.end() || groups_[it->second].owner.expired()) return 0;
+  return groups_[it->second].routines.size();
+}
+
 bool Scheduler::IsRunning(RoutineId id) const {
   const auto it = entries_.find(id);
   if (it == entries_.end()) return false;

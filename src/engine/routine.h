@@ -362,6 +362,8 @@ class Scheduler {
   std::uint64_t frame() const { return frame_; }
   // Routines that have neither ended nor lost their owner.
   std::size_t RunningCount() const;
+  // The same for one owner (tools wait for a controller's routines to end).
+  std::size_t RunningCount(const Life& owner) const;
   bool IsRunning(RoutineId id) const;
 
  private:

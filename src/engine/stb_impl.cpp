@@ -13,6 +13,8 @@
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 // Only the formats content is made in: the others' readers (PNM, BMP, TGA, GIF,
 // PSD, PIC, HDR) are never needed, and some overflow on a crafted header.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 #pragma GCC diagnostic pop

@@ -148,7 +148,7 @@ class LevelManager : public trovik::Component {
   // False when the named record could not be loaded (the scene still reloads
   // and plays the stage at LevelNumber again).
   bool NextConnectStage(const std::string& nextDataPath);
-  // Adds paid ad revenue to "TotalRevenue"; 0 and -1 mean no revenue.
+  // Adds paid ad revenue to "TotalRevenue"; 0, -1 and negative amounts mean no revenue.
   static void SaveRevenue(const std::string& adUnitID, const Veltmor::SDKManagement::Runtime::AdInfo& adInfo);
   static constexpr const char* TotalRevenueKey = "TotalRevenue";
 

@@ -81,8 +81,9 @@ void LevelManager::SubscribeRevenueOnce() {
 void LevelManager::SaveRevenue(const std::string&, const AdInfo& adInfo) {
   const double revenue = adInfo.revenue;
   if (revenue == 0 || revenue == -1) return;
-  // A revenue that is not a number would spoil the stored total for good.
-  if (!std::isfinite(revenue)) return;
+  // A revenue that is not a number, or below zero (no network pays a negative
+  // amount; -1 is the usual "unknown"), would spoil the stored total for good.
+  if (!std::isfinite(revenue) || revenue < 0) return;
   trovik::Engine* engine = trovik::Engine::Current();
   if (!engine) return;
   auto& settings = engine->settings();

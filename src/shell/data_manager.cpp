@@ -10,8 +10,6 @@
 
 namespace TrovikEditor {
 
-namespace fs = std::filesystem;
-
 DataManager::DataManager(trovik::Engine& engine, const std::string& path)
     : engine_(engine), saveDataPath_(engine.device().persistentDataPath() / path) {}
 

@@ -1,6 +1,7 @@
 // The shipped cutscene scenes as a player meets them, through trovik-headless:
 // each one's skip rule, watched flag and target, the review panel, the final
 // ending's panel with its buttons, and its first and later viewings.
+#include <ostream>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,8 @@ struct Cutscene {
   bool skipOnReplay;     // skip button from the start once watched
   int writesAtTheEnd;    // progress-file writes when the timeline stops (first viewing)
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const Cutscene& c, std::ostream* os) { *os << c.scene; }
 
 const Cutscene kCutscenes[] = {
     {"Opening", "_isOpeningWatch", true, 1},

@@ -16,6 +16,7 @@ TEST(StageEndRun, FirstClearOfStageOneSavesProgressAndRevenueAndOpensTheReview) 
 ads revenue interstitial 0.5
 ads revenue banner 0
 ads revenue rewarded -1
+ads revenue interstitial -0.5
 ads revenue mrec 0.25
 tap ExitDoor
 frames 30
@@ -30,7 +31,8 @@ dump
   EXPECT_EQ(s["activeWindow"], "GameClearWindow");
   // The sound after the clear step plays under the open window.
   EXPECT_EQ(s["audio"]["effects"], json::array({"Sounds/chime.wav"}));
-  // The reports; the design event carries the revenue paid so far (0 and -1 pay nothing).
+  // The reports; the design event carries the revenue paid so far (0, -1 and
+  // negative amounts pay nothing).
   const size_t complete = r.Find("SDK Analytics.CompleteEvent [1]");
   ASSERT_NE(complete, std::string::npos) << r.Dump();
   EXPECT_EQ(r.lines.at(complete + 1), "SDK ProgressionAnalyticsSdk.NewDesignEvent [\"Stage_1:Revenue_0.75\"]");

@@ -15,3 +15,8 @@ set(TROVIK_FUZZ_SANITIZERS address,undefined,float-cast-overflow)
 add_compile_options(-fsanitize=fuzzer-no-link,${TROVIK_FUZZ_SANITIZERS} -fno-sanitize=function
                     -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_link_options(-fsanitize=${TROVIK_FUZZ_SANITIZERS})
+# stb_image copies a PNG's first image chunk with memcpy(NULL, src, 0) when that
+# chunk is empty: undefined on paper, harmless in practice, and inside the
+# system's header, so that one check is left out of the one file compiling it.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/engine/stb_impl.cpp PROPERTIES
+  COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)

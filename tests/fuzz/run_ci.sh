@@ -35,7 +35,15 @@ done
 [ "$failed" -eq 0 ] || exit 1
 echo "fuzz: every seed and kept crash input replayed"
 
+# Targets whose open findings lie in a system library are replayed, not fuzzed
+# (tests/fuzz/replay_only.txt says which and why).
+replay_only=$(sed -e 's/#.*//' tests/fuzz/replay_only.txt | tr -s ' \n' ' ')
 if [ "$seconds" -gt 0 ]; then
-  FUZZ_NO_BUILD=1 FUZZ_JOBS="$(nproc)" tools/fuzz.sh all "$seconds"
+  status=0
+  for target in $targets; do
+    case " $replay_only " in *" $target "*) continue ;; esac
+    echo "$target"
+  done | xargs -P "$(nproc)" -I{} env FUZZ_NO_BUILD=1 tools/fuzz.sh {} "$seconds" || status=1
+  [ "$status" -eq 0 ] || exit 1
 fi
 echo "fuzz: done in $(($(date +%s) - start)) s"

@@ -1,6 +1,7 @@
 // What a stage end pauses for its interstitial: on a clear the music and the
 // sound effects, on a fail the music only; each comes back when the ad closes,
 // and nothing is paused when no interstitial is ready.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "play/level_manager_fixture.h"
@@ -20,6 +21,8 @@ struct StageEndAudioCase {
   bool musicPaused;
   bool effectsPaused;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const StageEndAudioCase& c, std::ostream* os) { *os << c.name; }
 
 class StageEndAudio : public StageFixture, public ::testing::WithParamInterface<StageEndAudioCase> {};
 

@@ -1,5 +1,6 @@
 // Safe-area fit of the interface rectangles, the pan routine and the stage
 // anchor that takes the pan buttons away.
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct SafeAreaCase {
   float rectHeight;
   float expectedHalf;  // the vertical offsets become (x, +half) and (x, -half)
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const SafeAreaCase& c, std::ostream* os) { *os << c.name; }
 
 const SafeAreaCase kSafeAreaCases[] = {
     {"notch_on_top", {1080, 2400}, 120, 0, 1920, 48},

@@ -1,6 +1,7 @@
 // The localisation table: which text, font and picture of the language resource
 // lands on which node of the Game scene, per language, and the last-stage
 // rewiring of the next-stage button.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct LanguageCase {
   LocalizeTarget target;
   const char* code;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
 
 const LanguageCase kLanguages[] = {
     {platform::SystemLanguage::Japanese, LocalizeTarget::日本, "ja"},

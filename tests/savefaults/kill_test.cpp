@@ -38,9 +38,9 @@ std::string KillReadFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string RecordFor(int progress, bool sound) {
+std::string RecordFor(int progress, bool sound, bool firstTime = false) {
   SaveData d;
-  d.IsFirstTime(false);
+  d.IsFirstTime(firstTime);
   d.Progress(progress);
   d.IsSoundEnabled(sound);
   return d.ToJson();
@@ -60,7 +60,7 @@ unsigned long EnvNumber(const char* name, unsigned long fallback) {
 
 struct KillLane {
   std::string failure;  // empty when every round passed
-  int changed = 0;      // kills after a tap's save had landed
+  int changed = 0;      // kills after the start-up save had landed
   int leftTemporary = 0;
 };
 
@@ -87,9 +87,10 @@ KillLane RunKillLane(const fs::path& root, int rounds, unsigned long seed, std::
     return lane;
   };
   for (int round = 1; round <= rounds; ++round) {
-    const std::string start = RecordFor(round, random() % 2 == 0);
+    // Marked as not yet launched, so the start-up save changes the file too.
+    const std::string start = RecordFor(round, random() % 2 == 0, true);
     std::ofstream(data / "SaveData", std::ios::binary | std::ios::trunc) << start;
-    const std::set<std::string> written = {RecordFor(round, true), RecordFor(round, false)};
+    const std::set<std::string> written = {start, RecordFor(round, true), RecordFor(round, false)};
     {
       RunnerProcess run(args);
       if (!run.started()) return fail(round, "the runner did not start");
@@ -99,7 +100,7 @@ KillLane RunKillLane(const fs::path& root, int rounds, unsigned long seed, std::
     const std::string now = KillReadFile(data / "SaveData");
     if (!SaveData::FromJson(now)) return fail(round, "the file does not parse: " + now);
     if (!written.count(now)) return fail(round, "not a record of this round: " + now);
-    if (now != start) ++lane.changed;  // a tap's save had landed
+    if (now != start) ++lane.changed;
     // The killed run's own, at most: each start-up removes what earlier kills left.
     const int temporary = TemporaryFilesIn(data);
     if (temporary > 1) return fail(round, std::to_string(temporary) + " temporary files pile up");
@@ -136,14 +137,24 @@ TEST(SaveKill, ProgressFileSurvivesSigkillAtRandomMomentsOfSaving) {
   }
   // The span of the kill moments: from a little before the start-up save (the
   // end of a launch) to the end of the script's saves.
-  const fs::path probe = dir.path() / "probe";
-  const auto launch =
-      TimeOfRun({"--save-dir", probe.string(), "--start", "Select", "--script", (dir.path() / "launch.txt").string()});
-  const auto whole =
-      TimeOfRun({"--save-dir", probe.string(), "--start", "Select", "--script", (dir.path() / "script.txt").string()});
+  // Measured with as many runs at once as there are lanes, as the kills run.
+  const auto timeOf = [&](const std::string& script) {
+    std::vector<std::chrono::microseconds> times(static_cast<size_t>(lanes));
+    std::vector<std::thread> probes;
+    for (int l = 0; l < lanes; ++l)
+      probes.emplace_back([&, l] {
+        const fs::path probe = dir.path() / ("probe" + std::to_string(l));
+        times[static_cast<size_t>(l)] = TimeOfRun(
+            {"--save-dir", probe.string(), "--start", "Select", "--script", (dir.path() / script).string()});
+      });
+    for (auto& t : probes) t.join();
+    return *std::max_element(times.begin(), times.end());
+  };
+  const auto launch = timeOf("launch.txt");
+  const auto whole = timeOf("script.txt");
   ASSERT_GT(launch.count(), 0);
   ASSERT_GT(whole.count(), 0);
-  ASSERT_EQ(KillReadFile(probe / "SaveData"), RecordFor(0, true)) << "40 taps: sound back on";
+  ASSERT_EQ(KillReadFile(dir.path() / "probe0" / "SaveData"), RecordFor(0, true)) << "40 taps: sound back on";
 
   std::vector<KillLane> results(static_cast<size_t>(lanes));
   std::vector<std::thread> threads;
@@ -166,7 +177,7 @@ TEST(SaveKill, ProgressFileSurvivesSigkillAtRandomMomentsOfSaving) {
     changed += r.changed;
     leftTemporary += r.leftTemporary;
   }
-  std::cout << kills << " kills in " << lanes << " lanes; " << changed << " after a tap's save had landed, "
+  std::cout << kills << " kills in " << lanes << " lanes; " << changed << " after the start-up save had landed, "
             << leftTemporary << " left a temporary file (killed between its creation and the rename)\n";
 }
 

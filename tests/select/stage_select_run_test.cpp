@@ -1,5 +1,6 @@
 // Scripted sessions on the stage-select screen through the headless runner:
 // real taps on the authored buttons, on the stage pack's 72 stages.
+#include <ostream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ struct CutsceneCase {
   int index;
   std::string scene;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const CutsceneCase& c, std::ostream* os) { *os << "index " << c.index << " to " << c.scene; }
 
 class StageSelectCutscenes : public ::testing::TestWithParam<CutsceneCase> {};
 
@@ -144,6 +147,8 @@ struct LinkCase {
   std::string button;
   std::string address;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.button; }
 
 class StageSelectLinks : public ::testing::TestWithParam<LinkCase> {};
 

@@ -2,6 +2,7 @@
 // the same error lines as the store's parsed record (nlohmann): every stage
 // file shipped or used as a fixture, and texts at the edges where the two
 // parsers differ (number kinds, duplicate keys, depth, encoding).
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -95,6 +96,8 @@ struct EdgeText {
   bool kept;  // whether the record is usable
   std::string text;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const EdgeText& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<EdgeText>& EdgeTexts() {
   static const std::vector<EdgeText> texts = {

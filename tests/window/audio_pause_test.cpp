@@ -2,6 +2,7 @@
 // plays only when neither holds it, and each resume ends only its own pause.
 // Checked on the headless audio, on the desktop's silent audio and on the
 // mixer itself (through SDL's dummy sound driver).
+#include <ostream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,8 @@ struct PauseCase {
   bool musicHeld;
   bool effectsHeld;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<PauseCase> PauseCases() {
   using A = platform::Audio;

@@ -1,5 +1,6 @@
 // Line breaking of label text, with a measure of 10 pixels per character so
 // the expected lines can be read off.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "backends/sdl/text_layout.h"
@@ -23,6 +24,8 @@ struct Breaking {
   int width;
   std::vector<std::string> lines;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const Breaking& c, std::ostream* os) { *os << c.what; }
 
 class LineBreaking : public ::testing::TestWithParam<Breaking> {};
 

@@ -1,6 +1,7 @@
 // The window's remembered placement: written at quit, read at the next launch,
 // and checked against the screens present then so that a window is never
 // opened larger than the screen or where it cannot be reached.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "app/window/window_placement.h"
@@ -18,6 +19,8 @@ struct CheckCase {
   bool sizeKept;
   bool positionKept;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 
 class CheckPlacementTest : public ::testing::TestWithParam<CheckCase> {};
 

@@ -222,12 +222,13 @@ void DebugPanel::Refresh() {
 void DebugPanel::DrawTapBounds() {
   Node* layer = boundsLayer_.get();
   if (!layer) return;
-  while (layer->childCount() > 0) layer->child(layer->childCount() - 1)->Destroy();
-  if (!tapBounds_) return;
+  // The outline pieces are kept and reused (a destroyed node goes only at the
+  // end of the frame); those not needed this frame are hidden.
   std::vector<Node*> tappable;
-  for (Node* r : engine_.RootsInDrawOrder())
-    if (r != root_.get()) CollectTappable(*r, tappable);
-  int i = 0;
+  if (tapBounds_)
+    for (Node* r : engine_.RootsInDrawOrder())
+      if (r != root_.get()) CollectTappable(*r, tappable);
+  size_t i = 0;
   for (Node* n : tappable) {
     // The node's rectangle on the canvas (its axis-aligned hull when rotated).
     const Rect local = n->localRect();
@@ -245,12 +246,15 @@ void DebugPanel::DrawTapBounds() {
     const std::pair<Vec2, Vec2> edges[] = {{{w, t}, {mid.x, hi.y}}, {{w, t}, {mid.x, lo.y}},
                                            {{t, h}, {lo.x, mid.y}}, {{t, h}, {hi.x, mid.y}}};
     for (const auto& [size, at] : edges) {
-      Node& e = layer->AddChild(fmt::format("DebugBound{}", i++));
+      Node& e = i < layer->childCount() ? *layer->child(i) : layer->AddChild(fmt::format("DebugBound{}", i));
+      ++i;
+      e.SetActive(true);
       e.setSize(size);
       e.setCanvasPosition(at);
       e.EnsureImage().color = kOutline;
     }
   }
+  for (; i < layer->childCount(); ++i) layer->child(i)->SetActive(false);
 }
 
 }  // namespace trovik::runner
