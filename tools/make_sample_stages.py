@@ -141,6 +141,233 @@ def stage_dark_room():
     }
 
 
+GUARD = "Stages/Guard/"
+LAB = "Stages/Lab/"
+CHIME_SOUND = "Sounds/chime.wav"
+BUZZ_SOUND = "Sounds/buzz.wav"
+POP_SOUND = "Sounds/pop.wav"
+SNORE_SOUND = "Sounds/snore.wav"
+WHOOSH_SOUND = "Sounds/whoosh.wav"
+HERO = "Stages/Common/hero.png"
+HERO_HAPPY = "Stages/Common/hero_happy.png"
+
+# Step helpers named after what they do, so the stages below read as scripts.
+def spawn(name): return step(0, strings=[name])
+def move(name, x, y, seconds, ease=1): return step(1, strings=[name], vectors=[[x, y]], floats=[seconds], ints=[ease])
+def hide(name): return step(2, strings=[name])
+def get(item): return step(3, strings=[item])
+def combine(result, *parts): return step(4, strings=[result, *parts])
+def drop_item(item): return step(5, strings=[item])
+def clear(picture=CLEAR_PICTURE): return step(6, sprites=[picture])
+def fail(picture): return step(7, sprites=[picture])
+def delay(seconds): return step(8, floats=[seconds])
+def set_state(name, n): return step(9, strings=[name], ints=[n])
+def sound(clip): return step(10, clips=[clip])
+def fade_in(seconds): return step(11, floats=[seconds])
+def fade_out(seconds): return step(12, floats=[seconds])
+def hide_player(): return step(13)
+def show_player(): return step(14)
+def set_layer(name, layer): return step(15, strings=[name], ints=[layer])
+def mirror(name): return step(16, strings=[name])
+def rotate(name, degrees, seconds): return step(17, strings=[name], floats=[degrees, seconds])
+def connect(record): return step(18, strings=[record])
+# Branches: the owner's name and state (first slots) are filled in when the stage is built.
+def if_item(item, then_list, else_list): return step(19, strings=["", item], ints=[0, then_list, else_list])
+def if_shown(name, then_list, else_list): return step(20, strings=["", name], ints=[0, then_list, else_list])
+def if_state(name, n, then_list, else_list): return step(21, strings=["", name], ints=[0, then_list, else_list, n])
+def if_player(n, then_list, else_list): return step(22, strings=[""], ints=[0, then_list, else_list, n])
+def player_state(n): return step(23, ints=[n])
+def lock_screen(): return step(24)
+
+
+def texts(ja, en, zh_hans, zh_hant, ko):
+    return [ja, en, zh_hans, zh_hant, ko]
+
+
+def player(*states):
+    return dict(PLAYER, _playerStateData=[{"_playerSprite": s, "_triggerSprite": t} for s, t in states])
+
+
+def stage_sleeping_guard():
+    """The guard sleeps with the key on his belt; he wakes only for the boss in the portrait."""
+    cap, moustache, disguise, key = GUARD + "cap.png", GUARD + "moustache.png", GUARD + "disguise.png", ROOM + "key.png"
+    portrait = obj("Portrait", (-330, 250), [state([GUARD + "portrait.png"], [])], layer=6)
+    door = obj("Door", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [sound(DOOR_SOUND)]),
+            on(DRAG, [drop_item("Key"), set_state("Door", 1), sound(DOOR_SOUND)], sprite=key),
+        ]),
+        state([ROOM + "door_open.png"], [
+            on(TAP, [player_state(2), delay(0.5), clear()]),
+        ]),
+    ])
+    # Asleep: two pictures (a small z, a big Z) and a snore; the boss gets a salute and the key.
+    guard = obj("Guard", (-165, -130), [
+        state([GUARD + "guard_sleep_a.png", GUARD + "guard_sleep_b.png"], [
+            on(TAP, [if_player(1, 1, 2)]),
+            on(NONE, [set_state("Guard", 1), sound(CHIME_SOUND), delay(0.8), get("Key")]),
+            on(NONE, [sound(SNORE_SOUND)]),
+        ], animation=0.6),
+        state([GUARD + "guard_awake.png"], []),
+    ])
+    rack = obj("Rack", (540, -80), [
+        state([GUARD + "rack_cap.png"], [on(TAP, [get("Cap"), set_state("Rack", 1)])]),
+        state([GUARD + "rack_empty.png"], []),
+    ])
+    desk = obj("Desk", (150, -250), [
+        state([GUARD + "desk_closed.png"], [on(TAP, [sound(SWITCH_SOUND), set_state("Desk", 1), get("Moustache")])]),
+        state([GUARD + "desk_open.png"], []),
+    ])
+    # Cap and moustache become one disguise in front of the mirror, whichever is dropped there.
+    mirror_obj = obj("Mirror", (330, 150), [
+        state([GUARD + "mirror.png"], [
+            on(DRAG, [if_item("Moustache", 2, 3)], sprite=cap),
+            on(DRAG, [if_item("Cap", 2, 3)], sprite=moustache),
+            on(NONE, [combine("Disguise", "Cap", "Moustache"), sound(CHIME_SOUND)]),
+            on(NONE, [sound(BUZZ_SOUND)]),
+        ]),
+    ], layer=6)
+    return {
+        "_version": "1.0.6", "_stageNumber": 3, "_stageColor": [1, 0.95, 0.88, 1],
+        "_playerData": player((HERO, ""), (GUARD + "hero_boss.png", disguise), (HERO_HAPPY, "")),
+        "_backGround": ROOM + "background.png", "_stageSelectImage": GUARD + "select.png",
+        "_stageItems": [{"_sprite": cap, "_name": "Cap"}, {"_sprite": moustache, "_name": "Moustache"},
+                        {"_sprite": disguise, "_name": "Disguise"}, {"_sprite": key, "_name": "Key"}],
+        "_stageObjects": [portrait, door, guard, rack, desk, mirror_obj],
+        "_startEventContainers": [fade_in(0.5)],
+        "_hintTexts": texts(
+            "壁の肖像画をよく見てみよう。\nあの人になりきれば…？",
+            "Look closely at the portrait on the wall. What if you looked like him?",
+            "仔细看看墙上的肖像画。如果你打扮成他呢？",
+            "仔細看看牆上的肖像畫。如果你打扮成他呢？",
+            "벽에 걸린 초상화를 잘 보세요. 저 사람처럼 꾸민다면…?"),
+        "_answerTexts": texts(
+            "右の帽子掛けから帽子、机の引き出しからひげを取る。\n帽子を鏡にドラッグして変装セットを作り、\n自分にドラッグ。眠る警備員をタップして鍵をもらい、\n鍵をドアに使ってドアをタップ。",
+            "Take the cap from the coat rack and the moustache from the desk drawer on the right. Drag the cap onto "
+            "the mirror to make a disguise, then drag the disguise onto yourself. Tap the sleeping guard: he salutes "
+            "and hands you the key. Use the key on the door, then tap the door.",
+            "从右边的衣帽架拿帽子，从书桌抽屉拿胡子。把帽子拖到镜子上做成伪装，再把伪装拖到自己身上。"
+            "点击睡着的警卫，他会敬礼并交出钥匙。用钥匙开门，再点击门。",
+            "從右邊的衣帽架拿帽子，從書桌抽屜拿鬍子。把帽子拖到鏡子上做成偽裝，再把偽裝拖到自己身上。"
+            "點擊睡著的警衛，他會敬禮並交出鑰匙。用鑰匙開門，再點擊門。",
+            "오른쪽 옷걸이에서 모자를, 책상 서랍에서 콧수염을 얻으세요. 모자를 거울로 드래그해 변장 세트를 만들고, "
+            "변장 세트를 자신에게 드래그하세요. 자고 있는 경비원을 탭하면 경례하며 열쇠를 줍니다. "
+            "열쇠를 문에 사용하고 문을 탭하세요."),
+    }
+
+
+def stage_do_not_press():
+    """A lab with a big red button that must not be pressed (it fails the stage); the real one hides
+    behind a poster. The door leads on to the hall, a connected stage."""
+    sign = obj("Sign", (-160, 200), [state([LAB + "sign.png"], [])], layer=6)
+    door = obj("Door", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [if_shown("LightOn", 1, 2)]),
+            on(NONE, [sound(DOOR_SOUND), set_state("Door", 1)]),
+            on(NONE, [sound(BUZZ_SOUND)]),
+        ]),
+        state([ROOM + "door_open.png"], [
+            on(TAP, [lock_screen(), hide_player(), sound(WHOOSH_SOUND), fade_out(0.5), delay(0.6),
+                     connect("stage004_hall")]),
+        ]),
+    ])
+    light_off = obj("LightOff", (-400, 120), [state([LAB + "light_off.png"], [])], layer=6)
+    light_on = obj("LightOn", (-400, 120), [state([LAB + "light_on.png"], [])], layer=3, spawn=False)
+    red = obj("RedButton", (-160, -180), [
+        state([LAB + "red_button.png"], [
+            on(TAP, [sound(BUZZ_SOUND), fade_out(0.4), delay(0.5), fade_in(0.4), fail(LAB + "fail.png")]),
+        ]),
+    ])
+    # The blue button starts behind the poster; tipping the poster brings it to the front.
+    blue = obj("BlueButton", (300, 150), [
+        state([LAB + "blue_button_off.png"], [
+            on(TAP, [sound(SWITCH_SOUND), set_state("BlueButton", 1), spawn("LightOn"), sound(CHIME_SOUND)]),
+        ]),
+        state([LAB + "blue_button_on.png"], []),
+    ], layer=6)
+    poster = obj("Poster", (300, 150), [
+        state([LAB + "poster.png"], [
+            on(TAP, [rotate("Poster", 28, 0.5), move("Poster", 380, 90, 0.5, 9), delay(0.5),
+                     set_layer("BlueButton", 0), set_state("Poster", 1), sound(POP_SOUND)]),
+        ]),
+        state([LAB + "poster.png"], []),
+    ], layer=3)
+    return {
+        "_version": "1.0.6", "_stageNumber": 4, "_stageColor": [0.9, 0.94, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": ROOM + "background.png", "_stageSelectImage": LAB + "select.png",
+        "_stageItems": [],
+        "_stageObjects": [sign, door, light_off, light_on, red, blue, poster],
+        "_startEventContainers": [fade_in(0.5)],
+        "_hintTexts": texts(
+            "赤いボタンは…押すなと書いてある。\nポスターの裏に何かありそう。",
+            "The sign says not to press the red button. Believe it. Something may be hiding behind the poster.",
+            "告示说不要按红色按钮，还是相信它吧。海报后面好像藏着什么。",
+            "告示說不要按紅色按鈕，還是相信它吧。海報後面好像藏著什麼。",
+            "표지판에 빨간 버튼을 누르지 말라고 써 있어요. 믿으세요. 포스터 뒤에 뭔가 숨어 있을지도."),
+        "_answerTexts": texts(
+            "赤いボタンは押さない。右のポスターをタップしてめくり、\n出てきた青いボタンを押す。ランプが緑になったら\nドアを2回タップ。廊下では自販機を3回タップして\n鍵を出し、鍵を出口のドアに使ってタップ。",
+            "Don't press the red button. Tap the poster on the right to tip it aside and press the blue button behind "
+            "it. When the light by the door turns green, tap the door twice. In the hall, tap the vending machine "
+            "three times until the key drops, use the key on the exit door and tap it.",
+            "别按红色按钮。点击右边的海报把它掀开，按下后面的蓝色按钮。门边的灯变绿后，点击两次门。"
+            "在走廊里点击自动售货机三次，钥匙掉出来后，把钥匙用在出口门上，再点击门。",
+            "別按紅色按鈕。點擊右邊的海報把它掀開，按下後面的藍色按鈕。門邊的燈變綠後，點擊兩次門。"
+            "在走廊裡點擊自動販賣機三次，鑰匙掉出來後，把鑰匙用在出口門上，再點擊門。",
+            "빨간 버튼은 누르지 마세요. 오른쪽 포스터를 탭해 젖히고 뒤에 있는 파란 버튼을 누르세요. "
+            "문 옆 램프가 초록색이 되면 문을 두 번 탭하세요. 복도에서는 자판기를 세 번 탭해 열쇠를 꺼내고, "
+            "열쇠를 출구 문에 사용한 뒤 탭하세요."),
+    }
+
+
+def stage_do_not_press_hall():
+    """Stage 4's second room: the hall, reached through the lab's door."""
+    key = ROOM + "key.png"
+
+    def shake(then):
+        return [rotate("Vending", 6, 0.08), delay(0.1), rotate("Vending", -6, 0.12), delay(0.12),
+                rotate("Vending", 0, 0.08), delay(0.1)] + then
+
+    exit_door = obj("ExitDoor", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [sound(DOOR_SOUND)]),
+            on(DRAG, [drop_item("Key"), sound(DOOR_SOUND), set_state("ExitDoor", 1)], sprite=key),
+        ]),
+        state([ROOM + "door_open.png"], [on(TAP, [player_state(1), delay(0.5), clear()])]),
+    ])
+    # The sign points the wrong way until someone sets it right.
+    exit_sign = obj("ExitSign", (-300, 300), [
+        state([LAB + "exit_sign.png"], [on(TAP, [mirror("ExitSign"), sound(POP_SOUND)])]),
+    ], layer=6)
+    vending = obj("Vending", (560, -100), [
+        state([LAB + "vending.png"], [on(TAP, shake([sound(DOOR_SOUND), set_state("Vending", 1)]))]),
+        state([LAB + "vending.png"], [on(TAP, shake([sound(DOOR_SOUND), set_state("Vending", 2)]))]),
+        state([LAB + "vending.png"], [on(TAP, shake([get("Key"), set_state("Vending", 3)]))]),
+        state([LAB + "vending.png"], [on(TAP, shake([sound(BUZZ_SOUND)]))]),
+    ])
+    return {
+        "_version": "1.0.6", "_stageNumber": 4, "_stageColor": [0.88, 0.96, 0.9, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": ROOM + "background.png", "_stageSelectImage": LAB + "select.png",
+        "_stageItems": [{"_sprite": key, "_name": "Key"}],
+        "_stageObjects": [exit_door, exit_sign, vending],
+        "_startEventContainers": [hide_player(), fade_in(0.6), delay(0.4), show_player()],
+        "_hintTexts": texts(
+            "自販機に何か光るものが引っかかっている。\nゆすってみよう。",
+            "Something shiny is stuck in the snack machine. Give it a shake.",
+            "自动售货机里卡着亮晶晶的东西。摇一摇吧。",
+            "自動販賣機裡卡著亮晶晶的東西。搖一搖吧。",
+            "자판기에 반짝이는 게 걸려 있어요. 흔들어 보세요."),
+        "_answerTexts": texts(
+            "自販機を3回タップして鍵を落とし、\n鍵を出口のドアにドラッグしてドアをタップ。",
+            "Tap the vending machine three times until the key falls out, drag the key onto the exit door, then tap "
+            "the door.",
+            "点击自动售货机三次让钥匙掉出来，把钥匙拖到出口门上，再点击门。",
+            "點擊自動販賣機三次讓鑰匙掉出來，把鑰匙拖到出口門上，再點擊門。",
+            "자판기를 세 번 탭해 열쇠를 떨어뜨리고, 열쇠를 출구 문으로 드래그한 뒤 문을 탭하세요."),
+    }
+
+
 def write(rel, record):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -149,9 +376,29 @@ def write(rel, record):
         f.write("\n")
 
 
+# Play order: the stage list in GameData.json is rewritten from it.
+STAGES = [
+    ("Stages/stage001.json", stage_locked_room),
+    ("Stages/stage002.json", stage_dark_room),
+    ("Stages/stage003.json", stage_sleeping_guard),
+    ("Stages/stage004.json", stage_do_not_press),
+]
+# Connected stages, reached by a stage-change step, under LevelDatas/.
+CONNECTED = [
+    ("LevelDatas/stage004_hall.json", stage_do_not_press_hall),
+]
+
+
 def main():
-    write("Stages/stage001.json", stage_locked_room())
-    write("Stages/stage002.json", stage_dark_room())
+    for rel, make in STAGES + CONNECTED:
+        write(rel, make())
+    game_data_path = os.path.join(ROOT, "GameData.json")
+    with open(game_data_path, encoding="utf-8") as f:
+        game_data = json.load(f)
+    game_data["levelDatas"] = [rel for rel, _ in STAGES]
+    with open(game_data_path, "w", encoding="utf-8") as f:
+        json.dump(game_data, f, ensure_ascii=False, indent=2)
+        f.write("\n")
 
 
 if __name__ == "__main__":

@@ -40,6 +40,8 @@ bool ReadPngHeader(std::ifstream& in, PictureInfo& info, long long& width, long 
 }  // namespace
 
 std::string PictureSizeRefusal(long long width, long long height) {
+  // A decoder may report success for a header that names no pixels at all.
+  if (width <= 0 || height <= 0) return fmt::format("no pixels: {} x {}", width, height);
   if (width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels) return {};
   return fmt::format("too large: {} x {} pixels (at most {} a side and {} in all)", width, height, kMaxPictureSide,
                      kMaxPicturePixels);
@@ -63,12 +65,15 @@ PictureInfo ProbePicture(const std::filesystem::path& file) {
   int w = 0;
   int h = 0;
   int channels = 0;
-  if (stbi_info(file.c_str(), &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
+  if (stbi_info(file.c_str(), &w, &h, &channels) == 0) {
+    // The reason is a leftover of an earlier call, or none: a refusal is
+    // never empty, whatever the decoder says.
     const char* reason = stbi_failure_reason();
-    info.refusal = reason != nullptr ? reason : "unknown format";
+    info.refusal = reason != nullptr && *reason != '\0' ? reason : "unknown format";
     return info;
   }
   info.refusal = PictureSizeRefusal(w, h);
+  if (!info.ok()) return info;
   info.width = w;
   info.height = h;
   return info;

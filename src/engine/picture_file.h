@@ -27,7 +27,8 @@ struct PictureInfo {
 // fails when it is decoded (the renderer reports it once).
 PictureInfo ProbePicture(const std::filesystem::path& file);
 
-// The refusal for a size, or empty when it is within the limits.
+// The refusal for a size, or empty when it is within the limits (at least one
+// pixel a side).
 std::string PictureSizeRefusal(long long width, long long height);
 
 }  // namespace trovik

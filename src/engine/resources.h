@@ -66,7 +66,7 @@ class ResourceStore {
   // file cannot be read; all but the empty path write one error line naming the path.
   // A picture is also refused when its header is unreadable, it is cut short or
   // past the size limits (engine/picture_file.h); a sound when it holds no
-  // samples (engine/sound_file.h); a record when it is not JSON or nests past
+  // samples or its header is past the limits (engine/sound_file.h); a record when it is not JSON or nests past
   // the depth limit (engine/json_text.h).
   SpriteHandle LoadSprite(const std::string& path);
   AudioClipHandle LoadAudioClip(const std::string& path);

@@ -13,6 +13,8 @@ struct TrackingNumberCase {
   int number;
   const char* written;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const TrackingNumberCase& c, std::ostream* os) { *os << "stage " << c.number << " written " << c.written; }
 
 class StageTrackingNumberTest : public ::testing::TestWithParam<TrackingNumberCase> {};
 

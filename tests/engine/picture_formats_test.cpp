@@ -7,8 +7,10 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
+#include "engine/picture_file.h"
 #include "engine/resources.h"
 #include "support/engine_fixture.h"
 #include "support/log_lines.h"
@@ -61,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(OddPictures, PictureFormatTest, ::testing::ValuesIn(kOd
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// Whatever a decoder's probe answers, a size without pixels is no picture:
+// a GIF of height 0 once came back as a 0 x 0 sprite with an empty reason.
+TEST(PictureSize, ASideOfNoPixelsIsRefused) {
+  for (const auto& [w, h] : {std::pair{56065LL, 0LL}, {0LL, 7LL}, {0LL, 0LL}, {-1LL, 5LL}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    EXPECT_EQ(PictureSizeRefusal(w, h), "no pixels: " + std::to_string(w) + " x " + std::to_string(h));
+  }
+  EXPECT_EQ(PictureSizeRefusal(1, 1), "");
+  EXPECT_EQ(PictureSizeRefusal(kMaxPictureSide, 1), "");
+}
 
 }  // namespace
 }  // namespace trovik::test

@@ -1,6 +1,8 @@
 #include "engine/routine.h"
 
+#include <cctype>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ std::string WaitKindName(WaitKind kind) {
   }
   return "?";
 }
+
+void PrintTo(WaitKind kind, std::ostream* os) { *os << WaitKindName(kind); }
 
 // Waits, in the given way, for something that is due on the next Tick.
 Routine WaitFor(WaitKind kind) {
@@ -87,6 +91,10 @@ struct SecondsCase {
   std::uint64_t expectedFrame;
 };
 
+void PrintTo(const SecondsCase& c, std::ostream* os) {
+  *os << "from frame " << c.startFrame << " wait " << c.seconds << " s, resume at frame " << c.expectedFrame;
+}
+
 class RoutineWaitSeconds : public RoutineTest, public ::testing::WithParamInterface<SecondsCase> {};
 
 TEST_P(RoutineWaitSeconds, ResumesOnTheFirstTickAtOrAfterStartPlusSeconds) {
@@ -107,7 +115,20 @@ INSTANTIATE_TEST_SUITE_P(OneSixtiethClock, RoutineWaitSeconds,
                                            SecondsCase{0, 0.02f, 2},    // 1.2 frames
                                            SecondsCase{59, 2.0f, 179},
                                            SecondsCase{5, 0.0f, 6}, SecondsCase{5, -2.0f, 6},
-                                           SecondsCase{216000, 0.25f, 216015}));  // an hour in
+                                           SecondsCase{216000, 0.25f, 216015}),  // an hour in
+                         [](const auto& info) {
+                           std::ostringstream seconds;
+                           seconds << info.param.seconds;
+                           std::string name = "From" + std::to_string(info.param.startFrame) + "_Wait";
+                           for (const char ch : seconds.str()) {
+                             if (ch == '-') {
+                               name += "Minus";
+                             } else {
+                               name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                           }
+                           return name + "s";
+                         });
 
 Routine TwoWaits(const Scheduler* scheduler, std::vector<std::uint64_t>* frames) {
   co_await WaitSeconds{0.5f};
@@ -179,6 +200,8 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerTickFromTheNextTickAndResumesWhenTrue)
 }
 
 enum class Death { LifeEnded, LifeDestroyed };
+
+void PrintTo(Death death, std::ostream* os) { *os << (death == Death::LifeEnded ? "LifeEnded" : "LifeDestroyed"); }
 
 class RoutineOwnerDeath : public RoutineTest, public ::testing::WithParamInterface<std::tuple<WaitKind, Death>> {};
 

@@ -101,6 +101,8 @@ struct CapacityCase {
   int heldAfter;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
 class CapacityRule : public EventRunner, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(CapacityRule, DecidesOnTheWholeListByTheCountWhenOffered) {

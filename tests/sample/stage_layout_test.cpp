@@ -6,6 +6,7 @@
 #include <array>
 
 #include "e2e/e2e_run.h"
+#include "sample/sample_content.h"
 
 namespace trovik::e2e {
 namespace {
@@ -84,7 +85,8 @@ TEST_P(SampleStageLayout, EveryObjectIsDrawnWholeInAViewAndClearOfTheProtagonist
         << name << " is cut off in both pan positions";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SampleStageLayout, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Stages, SampleStageLayout,
+                         ::testing::Range(0, static_cast<int>(sample::StageFiles().size())),
                          [](const auto& info) { return "Stage" + std::to_string(info.param + 1); });
 
 }  // namespace

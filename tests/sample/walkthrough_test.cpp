@@ -1,10 +1,12 @@
 // The bundled sample game played as a new player plays it, from a fresh launch
-// to where the game ends: start-up, title, opening, stage 1, stage 2, stage
-// select. Every tap and drop goes through the runner's real input path, so a
+// through the first two stages to the stage list: start-up, title, opening,
+// stage 1, stage 2, stage select (the later stages' solutions are played in
+// solutions_test.cpp). Every tap and drop goes through the runner's real input path, so a
 // stage whose objects cannot be reached where they are drawn (covered by the
 // protagonist, say) or whose puzzle no longer works stops the run, and the
 // checks below name the step that broke.
 #include "e2e/e2e_run.h"
+#include "sample/sample_content.h"
 
 namespace trovik::e2e {
 namespace {
@@ -55,8 +57,8 @@ wait 0.5
 tap Door
 wait 2
 dump
-# the last stage's clear window leads to the stage list
-tap GameClearLastWindow/OtherStageButton
+# the clear window's other-stages button leads to the stage list
+tap GameClearWindow/OtherStageButton
 wait 1
 dump
 )";
@@ -129,12 +131,12 @@ TEST_P(SampleWalkthrough, AFreshLaunchPlaysBothStagesToTheStageList) {
   EXPECT_EQ(Object(cleared2, "Lamp")["state"], 1);
   EXPECT_EQ(Object(cleared2, "Door")["state"], 1);
   EXPECT_EQ(cleared2["gameEnd"], true);
-  EXPECT_EQ(cleared2["activeWindow"], "GameClearLastWindow") << "stage 2 is the last stage";
+  EXPECT_EQ(cleared2["activeWindow"], "GameClearWindow") << "more stages follow stage 2";
   EXPECT_EQ(cleared2["save"]["_progress"], 2);
 
   const json& end = r.State(kEnd);
   EXPECT_EQ(end["scene"], "Select");
-  EXPECT_EQ(end["levelCount"], 2);
+  EXPECT_EQ(end["levelCount"], sample::StageFiles().size());
   EXPECT_EQ(SavedRecord()["_progress"], 2) << "the progress file on disk holds both clears";
 }
 

@@ -43,6 +43,8 @@ struct NoAdReasonCase {
   int code;
   AdError reason;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const NoAdReasonCase& c, std::ostream* os) { *os << "code " << c.code << " gives reason " << static_cast<int>(c.reason); }
 
 class BannerNoAdReason : public AdUnitTest, public ::testing::WithParamInterface<NoAdReasonCase> {};
 

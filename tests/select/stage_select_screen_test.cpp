@@ -158,7 +158,8 @@ TEST_P(TintByProgress, StagesUpToTheProgressAreOpaqueTheRestHalfTransparent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, TintByProgress, ::testing::Values(0, 5, 71, 72));
+INSTANTIATE_TEST_SUITE_P(Progress, TintByProgress, ::testing::Values(0, 5, 71, 72),
+                         [](const auto& info) { return "Progress" + std::to_string(info.param); });
 
 struct StartPageCase {
   int levelNumber;
@@ -166,6 +167,10 @@ struct StartPageCase {
   bool left;
   bool right;
 };
+
+void PrintTo(const StartPageCase& c, std::ostream* os) {
+  *os << "level " << c.levelNumber << " opens page " << c.page;
+}
 
 class StartPage : public StageSelectScreen, public ::testing::WithParamInterface<StartPageCase> {};
 
@@ -185,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(LevelNumber, StartPage,
                          ::testing::Values(StartPageCase{-1, 1, false, true}, StartPageCase{0, 1, false, true},
                                            StartPageCase{5, 1, false, true}, StartPageCase{6, 2, true, true},
                                            StartPageCase{29, 5, true, true}, StartPageCase{71, 12, true, false},
-                                           StartPageCase{72, 12, true, false}));
+                                           StartPageCase{72, 12, true, false}),
+                         [](const auto& info) {
+                           const int level = info.param.levelNumber;
+                           return (level < 0 ? "LevelMinus" : "Level") + std::to_string(level < 0 ? -level : level);
+                         });
 
 TEST_F(StageSelectScreen, SeventyThreeStagesMakeThirteenPages) {
   StageSelectManager& m = Open(nlohmann::json::object(), 72, "select73");
@@ -249,6 +258,10 @@ struct StageTapCase {
   int levelNumber;
 };
 
+void PrintTo(const StageTapCase& c, std::ostream* os) {
+  *os << "progress " << c.progress << ", tap " << c.index << " -> scene " << c.scene << ", level " << c.levelNumber;
+}
+
 class StageTap : public StageSelectScreen, public ::testing::WithParamInterface<StageTapCase> {};
 
 TEST_P(StageTap, UnlockedStagesStartTheirSceneLockedOnesAreIgnored) {
@@ -266,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StageTapCase{5, 6, -1, -1}, StageTapCase{72, 29, BuildIndex(SceneID::LastStageOpening), 29},
                       StageTapCase{72, 59, BuildIndex(SceneID::LastStageOpening2), 59},
                       StageTapCase{72, 71, kLoad, 71}, StageTapCase{72, 30, kLoad, 30},
-                      StageTapCase{28, 29, -1, -1}));
+                      StageTapCase{28, 29, -1, -1}),
+    [](const auto& info) {
+      return "Progress" + std::to_string(info.param.progress) + "_Tap" + std::to_string(info.param.index);
+    });
 
 TEST_F(StageSelectScreen, ATapOnAButtonReportsItsIndexEvenWhenLocked) {
   Open({{"_progress", 1}});

@@ -222,6 +222,8 @@ struct CombineCase {
   bool made;
 };
 
+void PrintTo(const CombineCase& c, std::ostream* os) { *os << c.name; }
+
 class CombineRule : public EventKinds, public ::testing::WithParamInterface<CombineCase> {};
 
 TEST_P(CombineRule, NeedsEveryIngredientHeldEachCountedOnce) {

@@ -44,6 +44,8 @@ struct BarCase {
   std::vector<float> slots;        // x of the held icons, authored order
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
 class BarLayout : public ItemsAndPlayer, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(BarLayout, HeldIconsFillTheSlotsInAuthoredOrder) {
@@ -170,6 +172,8 @@ struct PlayerDropCase {
   int state;
   Vec2 size;
 };
+
+void PrintTo(const PlayerDropCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerDrop : public Protagonist, public ::testing::WithParamInterface<PlayerDropCase> {};
 

@@ -155,6 +155,10 @@ struct SideCase {
   bool childFires;
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << "stage x " << c.stageX << ", parent x " << c.parentX << ", child x " << c.childX;
+}
+
 class ScreenMoveSide : public StageObjects, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(ScreenMoveSide, FollowsTheAccumulatedPosition) {
@@ -179,7 +183,15 @@ INSTANTIATE_TEST_SUITE_P(, ScreenMoveSide,
                                            SideCase{360, -200, 300, false, true},
                                            SideCase{-360, -200, -50, true, true},
                                            SideCase{-360, 0, 0, false, false},
-                                           SideCase{0, 200, 100, false, false}));
+                                           SideCase{0, 200, 100, false, false}),
+                         [](const auto& info) {
+                           const auto x = [](float v) {
+                             const int whole = static_cast<int>(v);
+                             return (whole < 0 ? "Minus" : "") + std::to_string(whole < 0 ? -whole : whole);
+                           };
+                           return "Stage" + x(info.param.stageX) + "_Parent" + x(info.param.parentX) + "_Child" +
+                                  x(info.param.childX);
+                         });
 
 TEST_F(StageObjects, AScreenMoveReachesHiddenChildrenOfAShownParent) {
   StageObjectData parent = Object("Parent", {200, 0});

@@ -100,6 +100,10 @@ struct LoadFailureCase {
   AdFormat format;
   int code;
 };
+// Test listings show the case by format and code rather than as bytes.
+void PrintTo(const LoadFailureCase& c, std::ostream* os) {
+  *os << "format " << static_cast<int>(c.format) << " fails with " << c.code;
+}
 
 class LoadFailure : public AdsFlow, public ::testing::WithParamInterface<LoadFailureCase> {};
 

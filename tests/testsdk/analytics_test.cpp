@@ -190,6 +190,8 @@ struct FaultCase {
   // The call the initialiser makes first.
   std::function<void(AnalyticsSdks&)> call;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ThrowingSdk : public AnalyticsSdks, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -216,6 +216,8 @@ struct AcCase {
   std::map<int, bool> answers;
   std::string text;
 };
+// Test listings show the case by name rather than as bytes.
+void PrintTo(const AcCase& c, std::ostream* os) { *os << c.name; }
 
 class AdditionalConsentString : public ::testing::TestWithParam<AcCase> {};
 

@@ -1,5 +1,8 @@
 // The letterbox: where the 720 x 1280 canvas lands in windows of every shape,
 // and how output pixels map back to canvas points (y up) for the pointer.
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "backends/sdl/canvas_view.h"
@@ -12,6 +15,8 @@ struct Fit {
   Rect content;  // x, y of the upper-left corner in output pixels
   float scale;
 };
+
+void PrintTo(const Fit& f, std::ostream* os) { *os << "window " << f.output.x << " x " << f.output.y; }
 
 class CanvasFit : public ::testing::TestWithParam<Fit> {};
 
@@ -30,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, CanvasFit,
                                            Fit{{1440, 1280}, {360, 0, 720, 1280}, 1},      // bars left and right
                                            Fit{{720, 1600}, {0, 160, 720, 1280}, 1},       // bars above and below
                                            Fit{{360, 640}, {0, 0, 360, 640}, 0.5f},        // half size
-                                           Fit{{1920, 1080}, {656, 0, 608, 1080}, 0.84375f}));  // landscape screen
+                                           Fit{{1920, 1080}, {656, 0, 608, 1080}, 0.84375f}),  // landscape screen
+                         [](const auto& info) {
+                           return "Window" + std::to_string(static_cast<int>(info.param.output.x)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.output.y));
+                         });
 
 TEST(CanvasView, MapsOutputPixelsToCanvasPointsWithYUp) {
   const CanvasView view({720, 1280}, {1440, 1280});  // content from x = 360

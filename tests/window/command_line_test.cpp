@@ -40,6 +40,8 @@ struct BadRun {
   int status;
   const char* says;
 };
+// Test listings show the case by what it tries rather than as bytes.
+void PrintTo(const BadRun& b, std::ostream* os) { *os << b.what; }
 
 class WindowCommandLineRefuses : public ::testing::TestWithParam<BadRun> {};
 

@@ -1,6 +1,10 @@
 // The desktop's outside services: links open only as web addresses, handed
 // over whole; the ad stand-in rewards on the next frame; reachability reads
 // the routing table.
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/window/desktop_ads.h"
@@ -14,6 +18,10 @@ struct Address {
   const char* address;
   bool opened;
 };
+
+void PrintTo(const Address& a, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(a.address)) << (a.opened ? " opens" : " is refused");
+}
 
 class OpenLinkAddresses : public ::testing::TestWithParam<Address> {};
 
@@ -43,7 +51,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenLinkAddresses,
                                            Address{"ftp://example.com/", false},
                                            Address{"example.com", false},
                                            Address{"https://example.com/a b", false},
-                                           Address{"https://example.com/\n--help", false}));
+                                           Address{"https://example.com/\n--help", false}),
+                         [](const auto& info) {
+                           // "https://example.com/a b" -> "Refuses_https_example_com_a_b"
+                           std::string name = info.param.opened ? "Opens" : "Refuses";
+                           const std::size_t prefix = name.size();
+                           bool gap = true;
+                           for (const char* ch = info.param.address; *ch != '\0'; ++ch) {
+                             if (std::isalnum(static_cast<unsigned char>(*ch))) {
+                               if (gap) name += '_';
+                               name += *ch;
+                               gap = false;
+                             } else {
+                               gap = true;
+                             }
+                           }
+                           return name.size() == prefix ? name + "_Empty" : name;
+                         });
 
 TEST(DesktopOpenLink, ALaunchFailureIsReported) {
   sdl::DesktopOpenLink link([](const std::string&, std::string& error) {

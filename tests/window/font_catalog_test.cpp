@@ -1,9 +1,17 @@
 // Which face draws which text: the script the text shows (kana, Hangul) or
 // else the device language decides, and each of the four CJK languages gets
 // its own Noto CJK face through fontconfig.
+#include <cctype>
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "backends/sdl/font_catalog.h"
+#include "backends/sdl/utf8.h"
 
 namespace trovik::sdl {
 namespace {
@@ -15,6 +23,11 @@ struct ScriptCase {
   L language;
   FontScript script;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" with device language " << platform::ToString(c.language) << ": "
+      << ToString(c.script);
+}
 
 class ScriptChoice : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -32,7 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"關卡", L::ChineseTraditional, FontScript::ChineseTraditional},
                       ScriptCase{"鍵", L::Japanese, FontScript::Japanese},
                       ScriptCase{"鍵", L::English, FontScript::Japanese},  // ideographs on a Latin device
-                      ScriptCase{"Hint", L::Korean, FontScript::Korean}));
+                      ScriptCase{"Hint", L::Korean, FontScript::Korean}),
+    [](const auto& info) {
+      // ASCII text names itself; other text by its first code point ("鍵" -> "U9375").
+      const std::string_view text = info.param.text;
+      std::string name;
+      char32_t first = 0;
+      NextCodePoint(text, 0, first);
+      if (first < 0x80) {
+        for (const char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      } else {
+        std::ostringstream hex;
+        hex << 'U' << std::uppercase << std::hex << static_cast<std::uint32_t>(first);
+        name = hex.str();
+      }
+      return name + "_" + platform::ToString(info.param.language) + "Device";
+    });
 
 // The Debian package fonts-noto-cjk (installed by scripts/setup.sh) holds the
 // four faces in one collection.

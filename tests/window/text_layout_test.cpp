@@ -1,5 +1,6 @@
 // Line breaking of label text, with a measure of 10 pixels per character so
 // the expected lines can be read off.
+#include <cctype>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
         Breaking{"a Japanese paragraph does not end in one character", "タップしてみよう", 70, {"タップしてみ", "よう"}},
         Breaking{"unless the rules forbid the new break", "ここまで。よ", 50, {"ここまで。", "よ"}},
         Breaking{"a Latin paragraph keeps its short last word", "Tap a", 30, {"Tap", "a"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+      // "fits on one line" -> "FitsOnOneLine"
+      std::string name;
+      bool upper = true;
+      for (const char* ch = info.param.what; *ch != '\0'; ++ch) {
+        const auto c = static_cast<unsigned char>(*ch);
+        if (!std::isalnum(c)) {
+          upper = true;
+        } else {
+          name += upper ? static_cast<char>(std::toupper(c)) : *ch;
+          upper = false;
+        }
+      }
+      return name;
+    });
 
 TEST(Utf8, MalformedBytesReadAsReplacementOneByOne) {
   const std::string s = "a\xE3\x81";  // a truncated three-byte sequence

@@ -295,7 +295,9 @@ int RunWindow(const WindowOptions& options) {
   if (ec)
     Log::Get().Error(fmt::format("Data directory \"{}\" cannot be made: {}", options.saveDir.string(), ec.message()));
   WindowRun run(options, *window, started);
-  return run.Run();
+  const int status = run.Run();
+  sdlRuntime.EndsWithProcess();  // the caller returns from main
+  return status;
 }
 
 }  // namespace trovik::window

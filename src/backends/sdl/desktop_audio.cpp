@@ -7,6 +7,7 @@
 
 #include "backends/sdl/sdl_runtime.h"
 #include "engine/log.h"
+#include "engine/sound_file.h"
 
 namespace trovik::sdl {
 
@@ -22,11 +23,17 @@ std::uint64_t NowMs() { return SDL_GetTicks64(); }
 
 }  // namespace
 
+std::uint64_t DelayMilliseconds(float seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<std::uint64_t>(std::lround(std::min(seconds, kMaxSoundDelaySeconds) * 1000.0f));
+}
+
 std::unique_ptr<DesktopAudio> OpenDesktopAudio() {
   auto silent = [](const std::string& why) -> std::unique_ptr<DesktopAudio> {
     Log::Get().Warning(fmt::format("Sound: no sound device ({}); the game runs silent", why));
     return std::make_unique<SilentAudio>();
   };
+  FinishAudioClose();  // a device still closing goes first
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(LastSdlError());
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -44,10 +51,16 @@ MixerAudio::~MixerAudio() {
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
   music_.reset();
+  musicBytes_ = {};
   chunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  retired_.clear();
+  // Every sound is halted, so nothing more is heard; SDL still lets the device
+  // play out two buffers of silence (about 50 ms) before it lets go. That wait
+  // is spent on a thread of its own (see CloseAudioInBackground).
+  CloseAudioInBackground([] {
+    Mix_CloseAudio();
+    Mix_Quit();
+  });
 }
 
 void MixerAudio::ReportOnce(const std::string& text) {
@@ -64,7 +77,7 @@ void MixerAudio::PlayBgm(const AudioClipHandle& clip, float volumeRate, float de
   // A newer request replaces a music start still waiting.
   std::erase_if(pending_, [](const PendingSound& p) { return p.bgm; });
   if (delay > 0) {
-    pending_.push_back({clip, NowMs() + static_cast<std::uint64_t>(delay * 1000.0f), volumeRate, loop, true, {}});
+    pending_.push_back({clip, NowMs() + DelayMilliseconds(delay), volumeRate, loop, true, {}});
     return;
   }
   StartBgm(clip, volumeRate, loop);
@@ -72,7 +85,18 @@ void MixerAudio::PlayBgm(const AudioClipHandle& clip, float volumeRate, float de
 
 void MixerAudio::StartBgm(const AudioClipHandle& clip, float volumeRate, bool loop) {
   Mix_HaltMusic();
-  music_.reset(Mix_LoadMUS(clip->file.c_str()));
+  music_.reset();
+  // The mixer is given only bytes that passed the header checks.
+  PlayableSound sound = ReadPlayableSound(clip->file);
+  if (!sound.ok()) {
+    musicBytes_ = {};
+    ReportOnce(fmt::format("Sound \"{}\": cannot be played: {}", clip->path, sound.refusal));
+    return;
+  }
+  musicBytes_ = std::move(sound.bytes);
+  const Mix_MusicType type = sound.format == SoundFormat::kWave ? MUS_WAV : MUS_OGG;
+  music_.reset(Mix_LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), type,
+                                  1));
   if (!music_) {
     ReportOnce(fmt::format("Sound \"{}\": cannot be played: {}", clip->path, LastSdlError()));
     return;
@@ -90,13 +114,26 @@ void MixerAudio::StopBgm() {
   std::erase_if(pending_, [](const PendingSound& p) { return p.bgm; });
   Mix_HaltMusic();
   music_.reset();
+  musicBytes_ = {};
   bgmPath_.clear();
 }
 
 Mix_Chunk* MixerAudio::Chunk(const AudioClipHandle& clip) {
   auto it = chunks_.find(clip.get());
   if (it != chunks_.end() && it->second.first.lock() == clip) return it->second.second.get();
-  ChunkPtr chunk(Mix_LoadWAV(clip->file.c_str()));
+  // Another clip once lived at this address; its sound may still be playing.
+  if (it != chunks_.end()) {
+    retired_.push_back(std::move(it->second.second));
+    chunks_.erase(it);
+  }
+  const PlayableSound sound = ReadPlayableSound(clip->file);
+  if (!sound.ok()) {
+    ReportOnce(fmt::format("Sound \"{}\": cannot be played: {}", clip->path, sound.refusal));
+    return nullptr;
+  }
+  // The mixer decodes the whole effect from these bytes at once; it keeps no reference to them.
+  ChunkPtr chunk(
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1));
   if (!chunk) {
     ReportOnce(fmt::format("Sound \"{}\": cannot be played: {}", clip->path, LastSdlError()));
     return nullptr;
@@ -106,12 +143,31 @@ Mix_Chunk* MixerAudio::Chunk(const AudioClipHandle& clip) {
   return raw;
 }
 
+void MixerAudio::DropReleasedChunks() {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (it->second.first.expired()) {
+      retired_.push_back(std::move(it->second.second));
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(retired_, [this](const ChunkPtr& chunk) { return !ChunkPlaying(chunk.get()); });
+}
+
+bool MixerAudio::ChunkPlaying(const Mix_Chunk* chunk) const {
+  // Mix_Playing counts a paused channel as playing: a paused effect is kept.
+  const int channels = Mix_AllocateChannels(-1);
+  for (int channel = 0; channel < channels; ++channel)
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) return true;
+  return false;
+}
+
 void MixerAudio::PlaySe(const AudioClipHandle& clip, float volumeRate, float delay, float /*pitch*/, bool loop,
                         std::function<void()> onComplete) {
   if (!clip) return;
   if (delay > 0) {
-    pending_.push_back(
-        {clip, NowMs() + static_cast<std::uint64_t>(delay * 1000.0f), volumeRate, loop, false, std::move(onComplete)});
+    pending_.push_back({clip, NowMs() + DelayMilliseconds(delay), volumeRate, loop, false, std::move(onComplete)});
     return;
   }
   StartSe(clip, volumeRate, loop, std::move(onComplete));
@@ -218,6 +274,7 @@ void MixerAudio::Update() {
       ++it;
     }
   }
+  DropReleasedChunks();
   // Callbacks may play more sounds: run a batch taken out first.
   auto callbacks = std::move(finished_);
   finished_.clear();

@@ -22,6 +22,12 @@ class DesktopAudio : public platform::Audio {
   virtual bool silent() const = 0;
 };
 
+// A sound's delay in milliseconds. Past kMaxSoundDelaySeconds (a day) the delay
+// is a day: a larger float would overflow the conversion. Not a number, or
+// not positive: none.
+inline constexpr float kMaxSoundDelaySeconds = 86400.0f;
+std::uint64_t DelayMilliseconds(float seconds);
+
 // Opens the default sound device. Without one (no audio driver, a headless
 // machine) the result is silent audio, with one warning line; it never fails.
 std::unique_ptr<DesktopAudio> OpenDesktopAudio();
@@ -76,6 +82,8 @@ class MixerAudio : public DesktopAudio {
   platform::AudioPauseState pauseState() const override { return pause_; }
   void Update() override;
   bool silent() const override { return false; }
+  // Decoded effects held: those of live clips and those still playing.
+  std::size_t heldEffects() const { return chunks_.size() + retired_.size(); }
 
  private:
   struct PendingSound {
@@ -94,6 +102,9 @@ class MixerAudio : public DesktopAudio {
   void StartBgm(const AudioClipHandle& clip, float volumeRate, bool loop);
   void StartSe(const AudioClipHandle& clip, float volumeRate, bool loop, std::function<void()> onComplete);
   Mix_Chunk* Chunk(const AudioClipHandle& clip);
+  // Frees the chunks of clips that are gone, once no channel plays them.
+  void DropReleasedChunks();
+  bool ChunkPlaying(const Mix_Chunk* chunk) const;
   void ReportOnce(const std::string& text);
   // Brings the mixer's pause of each channel in line with pause_.
   void ApplyPause();
@@ -102,8 +113,13 @@ class MixerAudio : public DesktopAudio {
   float bgmRate_ = 1;
   platform::AudioPauseState pause_;
   std::string bgmPath_;  // the clip playing or waiting to play on the music channel
+  // The music is decoded as it plays, from these checked bytes: they outlive music_.
+  std::vector<unsigned char> musicBytes_;
   MusicPtr music_;
+  // Effects by clip, while the clip lives; a chunk whose clip is gone waits in
+  // retired_ until no channel plays it (freeing a chunk halts its channels).
   std::map<const AudioClip*, std::pair<std::weak_ptr<const AudioClip>, ChunkPtr>> chunks_;
+  std::vector<ChunkPtr> retired_;
   std::vector<PendingSound> pending_;
   std::map<int, PlayingSe> playing_;  // by mixer channel
   std::vector<std::function<void()>> finished_;

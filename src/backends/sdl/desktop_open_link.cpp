@@ -15,13 +15,6 @@ namespace trovik::sdl {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), s.begin(), [](char p, char c) {
-    return p == std::tolower(static_cast<unsigned char>(c));
-  });
-}
-
 // Whether a program is on the PATH. SDL_OpenURL starts xdg-open in a process
 // of its own and cannot tell that it is missing.
 bool OnPath(const char* program) {
@@ -39,22 +32,6 @@ bool OnPath(const char* program) {
 }
 
 }  // namespace
-
-bool IsOpenableWebAddress(const std::string& address) {
-  std::size_t rest = 0;
-  if (StartsWithNoCase(address, "https://"))
-    rest = 8;
-  else if (StartsWithNoCase(address, "http://"))
-    rest = 7;
-  else
-    return false;
-  // A host must follow: not empty, not straight into a path or a query.
-  if (rest >= address.size() || address[rest] == '/' || address[rest] == '?' || address[rest] == '#') return false;
-  return std::none_of(address.begin(), address.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-  });
-}
 
 DesktopOpenLink::DesktopOpenLink()
     : launch_([](const std::string& address, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "backends/sdl/raster.h"
 
@@ -9,7 +10,7 @@ namespace trovik::sdl {
 
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Picture-order corners of a local rectangle (y up): upper-left first.
 void PlaceCorners(const Affine2D& m, const Rect& r, Vec2 (&out)[4]) {

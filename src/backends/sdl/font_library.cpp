@@ -2,17 +2,50 @@
 
 #include <fmt/format.h>
 
+#include "backends/sdl/frame_renderer.h"
 #include "backends/sdl/sdl_runtime.h"
 #include "backends/sdl/utf8.h"
 #include "engine/log.h"
 
 namespace trovik::sdl {
 
+FrameRenderer::FrameRenderer(FontCatalog& fonts) : FrameRenderer(std::make_unique<FontLibrary>(fonts)) {}
+
+int TtfTextFont::Measure(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font_.get(), std::string(utf8).c_str(), &w, &h);
+  return w;
+}
+
+LineCoverage TtfTextFont::RenderLine(const std::string& utf8) {
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  SurfacePtr s(TTF_RenderUTF8_Blended(font_.get(), utf8.c_str(), kWhite));
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+    s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  LineCoverage line;
+  if (!s) return line;
+  line.width = s->w;
+  line.height = s->h;
+  line.alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+  SDL_LockSurface(s.get());
+  const auto* src = static_cast<const Uint32*>(s->pixels);
+  const int srcPitch = s->pitch / 4;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      line.alpha[static_cast<std::size_t>(y) * s->w + x] = static_cast<std::uint8_t>(src[y * srcPitch + x] >> 24);
+  SDL_UnlockSurface(s.get());
+  return line;
+}
+
+int TtfTextFont::lineSkip() const { return TTF_FontLineSkip(font_.get()); }
+int TtfTextFont::height() const { return TTF_FontHeight(font_.get()); }
+
 void FontLibrary::ReportOnce(const std::string& text) {
   if (reported_.insert(text).second) Log::Get().Error(text);
 }
 
-TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
+TtfTextFont* FontLibrary::Open(const FontFace& face, int pixelSize) {
   const std::string file = face.file.string();
   if (unopenable_.count({file, face.index})) return nullptr;
   const auto key = std::make_tuple(file, face.index, pixelSize);
@@ -24,7 +57,7 @@ TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
     return nullptr;
   }
   TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-  return open_.emplace(key, std::move(font)).first->second.get();
+  return open_.emplace(key, std::make_unique<TtfTextFont>(std::move(font))).first->second.get();
 }
 
 bool FontLibrary::HasEveryGlyph(TTF_Font* font, std::string_view text) {
@@ -37,12 +70,12 @@ bool FontLibrary::HasEveryGlyph(TTF_Font* font, std::string_view text) {
   return true;
 }
 
-TTF_Font* FontLibrary::FontFor(const FontHandle& labelFont, std::string_view text, int pixelSize,
-                               platform::SystemLanguage language) {
-  TTF_Font* firstOpened = nullptr;
+TtfTextFont* FontLibrary::FontFor(const FontHandle& labelFont, std::string_view text, int pixelSize,
+                                  platform::SystemLanguage language) {
+  TtfTextFont* firstOpened = nullptr;
   if (labelFont && !labelFont->file.empty()) {
-    if (TTF_Font* own = Open({labelFont->file, 0, labelFont->path}, pixelSize)) {
-      if (HasEveryGlyph(own, text)) return own;
+    if (TtfTextFont* own = Open({labelFont->file, 0, labelFont->path}, pixelSize)) {
+      if (HasEveryGlyph(own->get(), text)) return own;
       firstOpened = own;
     } else {
       ReportOnce(fmt::format("Font \"{}\" cannot be used; its labels are drawn with the default font",
@@ -50,9 +83,9 @@ TTF_Font* FontLibrary::FontFor(const FontHandle& labelFont, std::string_view tex
     }
   }
   for (const FontFace& face : catalog_.Candidates(ScriptForText(text, language))) {
-    TTF_Font* font = Open(face, pixelSize);
+    TtfTextFont* font = Open(face, pixelSize);
     if (!font) continue;
-    if (HasEveryGlyph(font, text)) return font;
+    if (HasEveryGlyph(font->get(), text)) return font;
     if (!firstOpened) firstOpened = font;
   }
   // No font has every glyph: the best one draws what it can.

@@ -30,8 +30,8 @@ IntRect ContentPixels(const CanvasView& view) {
   return {x0, y0, x0 + static_cast<int>(std::lround(c.width)), y0 + static_cast<int>(std::lround(c.height))};
 }
 
-FrameRenderer::FrameRenderer(FontCatalog& fonts)
-    : fonts_(fonts), texts_(fonts_), builder_(sprites_, texts_), painter_(scaled_) {}
+FrameRenderer::FrameRenderer(std::unique_ptr<TextFonts> fonts)
+    : fonts_(std::move(fonts)), texts_(*fonts_), builder_(sprites_, texts_), painter_(scaled_) {}
 
 void FrameRenderer::Render(const Engine& engine, const CanvasView& view, platform::SystemLanguage language,
                            const PixelTarget& target) {

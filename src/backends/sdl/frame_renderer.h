@@ -7,9 +7,10 @@
 // tests see the same pixels.
 #pragma once
 
+#include <memory>
+
 #include "backends/sdl/canvas_view.h"
 #include "backends/sdl/display_list_builder.h"
-#include "backends/sdl/font_library.h"
 #include "backends/sdl/painter.h"
 #include "backends/sdl/scaled_images.h"
 #include "backends/sdl/sprite_images.h"
@@ -24,9 +25,14 @@ struct SafeAreaInsets {
   bool any() const { return left > 0 || right > 0 || top > 0 || bottom > 0; }
 };
 
+class FontCatalog;
+
 class FrameRenderer {
  public:
+  // Text through SDL_ttf with the catalogue's faces (the desktop).
   explicit FrameRenderer(FontCatalog& fonts);
+  // Text with fonts of another backend's (the browser's).
+  explicit FrameRenderer(std::unique_ptr<TextFonts> fonts);
 
   void setSafeAreaInsets(SafeAreaInsets insets) { insets_ = insets; }
 
@@ -43,7 +49,7 @@ class FrameRenderer {
   TextCache& texts() { return texts_; }
 
  private:
-  FontLibrary fonts_;
+  std::unique_ptr<TextFonts> fonts_;
   SpriteImages sprites_;
   ScaledImages scaled_;
   TextCache texts_;

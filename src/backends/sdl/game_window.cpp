@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "backends/sdl/sdl_runtime.h"
 #include "engine/log.h"
@@ -29,6 +32,49 @@ std::vector<SDL_Rect> UsableDisplayBounds() {
   return out;
 }
 
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool SoftwareGlName(std::string_view name) {
+  return Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "Software Rasterizer") ||
+         Contains(name, "SWR") || Contains(name, "lavapipe");
+}
+
+}  // namespace
+
+bool SoftwareGraphicsExpected() {
+  // Mesa told to rasterise on the processor.
+  const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::string_view(always) != "0" && std::string_view(always) != "false") return true;
+  const char* gallium = std::getenv("GALLIUM_DRIVER");
+  if (gallium && SoftwareGlName(gallium)) return true;
+#ifdef __linux__
+  // No graphics card the process can reach: every GL on Linux then draws in
+  // software (a render node is what a GPU driver offers to programs).
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool RendersOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string_view name = info.name;
+  if (name == "software") return true;
+  if (!Contains(name, "opengl")) return false;
+  // The GL renderer keeps its context current: ask it who draws.
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text && SoftwareGlName(reinterpret_cast<const char*>(text));
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& error) {
   Vec2 size = s.size;
   if (size.x <= 0 || size.y <= 0) {
@@ -40,9 +86,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
   // graphics card to present with: the frame goes straight to the window's
   // memory. SDL would otherwise start OpenGL just to find that out, which costs
   // a large part of the start-up time and tens of megabytes.
+  // The same holds for a graphics driver that rasterises on the processor
+  // (Mesa's llvmpipe or softpipe, as on a machine without a GPU): the frame is
+  // already drawn on the processor, and presenting it through software GL
+  // costs several times the CPU time and memory of SDL's software renderer.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";
-  const bool software = s.softwareRenderer || videoDriver == "offscreen" || videoDriver == "dummy";
+  const bool software = s.softwareRenderer || videoDriver == "offscreen" || videoDriver == "dummy" ||
+                        SoftwareGraphicsExpected();
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto w = std::unique_ptr<GameWindow>(new GameWindow());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,6 +110,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
   if (!software)
     w->renderer_.reset(
         SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (w->renderer_ && RendersOnProcessor(w->renderer_.get())) {
+    // Found out only now (a software GL the machine's set-up did not show):
+    // the window's memory is presented directly from here on.
+    w->renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!w->renderer_) w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!w->renderer_) {
     error = "cannot draw into the window: " + LastSdlError();

@@ -21,6 +21,14 @@ Vec2 DefaultWindowSize(Vec2 canvasSize, Vec2 usableDisplaySize);
 // The usable area (without task bars) of every connected display, in screen points.
 std::vector<SDL_Rect> UsableDisplayBounds();
 
+// Whether the machine's GL would rasterise on the processor, as far as can be
+// told without starting GL: Mesa told so by its environment, or (on Linux) no
+// GPU render node the process can open.
+bool SoftwareGraphicsExpected();
+// Whether this renderer draws on the processor: SDL's software renderer, or a
+// GL renderer whose driver is a software one (its GL_RENDERER string).
+bool RendersOnProcessor(SDL_Renderer* renderer);
+
 class GameWindow {
  public:
   struct Settings {

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
+#include <thread>
+
 namespace trovik::sdl {
 
 std::string LastSdlError() {
@@ -22,10 +25,40 @@ SdlRuntime::SdlRuntime(std::uint32_t subsystems) {
   if (!ttfOk_) error_ = LastSdlError();
 }
 
+namespace {
+
+std::thread g_audioCloser;
+std::atomic<bool> g_audioClosed{true};
+
+}  // namespace
+
+void CloseAudioInBackground(std::function<void()> close) {
+  FinishAudioClose();
+  g_audioClosed = false;
+  g_audioCloser = std::thread([close = std::move(close)] {
+    close();
+    g_audioClosed = true;
+  });
+}
+
+void FinishAudioClose() {
+  if (!g_audioCloser.joinable()) return;
+  g_audioCloser.join();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 SdlRuntime::~SdlRuntime() {
   if (ttfOk_) TTF_Quit();
   if (imgOk_) IMG_Quit();
-  if (ok_) SDL_Quit();
+  if (!ok_) return;
+  if (endsWithProcess_ && g_audioCloser.joinable() && !g_audioClosed) {
+    // Everything but the closing sound device stops now; the exit ends that thread.
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    g_audioCloser.detach();
+    return;
+  }
+  FinishAudioClose();
+  SDL_Quit();
 }
 
 }  // namespace trovik::sdl

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "backends/sdl/sdl_runtime.h"
 #include "backends/sdl/text_layout.h"
 #include "backends/sdl/unused_entries.h"
 #include "engine/log.h"
@@ -50,31 +49,23 @@ const PixelImage* TextCache::Get(const TextLabel& label, int pixelSize, int wrap
 
 std::unique_ptr<PixelImage> TextCache::Render(const TextLabel& label, int pixelSize, int wrapWidth,
                                                platform::SystemLanguage language) {
-  TTF_Font* font = fonts_.FontFor(label.font, label.text, pixelSize, language);
+  TextFont* font = fonts_.FontFor(label.font, label.text, pixelSize, language);
   if (!font) return nullptr;
-  const auto measure = [font](std::string_view s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
-    return w;
-  };
+  const auto measure = [font](std::string_view s) { return s.empty() ? 0 : font->Measure(s); };
   const auto lines = BreakLines(label.text, wrapWidth, measure);
 
-  constexpr SDL_Color kWhite{255, 255, 255, 255};
-  std::vector<SurfacePtr> rendered;
+  std::vector<LineCoverage> rendered;
   int blockWidth = 1;
   for (const auto& line : lines) {
-    SurfacePtr s;
+    LineCoverage c;
     if (!line.text.empty()) {
-      s.reset(TTF_RenderUTF8_Blended(font, line.text.c_str(), kWhite));
-      if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
-        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-      if (s) blockWidth = std::max(blockWidth, s->w);
+      c = font->RenderLine(line.text);
+      blockWidth = std::max(blockWidth, c.width);
     }
-    rendered.push_back(std::move(s));
+    rendered.push_back(std::move(c));
   }
-  const float advance = static_cast<float>(TTF_FontLineSkip(font)) * label.lineSpacing;
-  const int fontHeight = TTF_FontHeight(font);
+  const float advance = static_cast<float>(font->lineSkip()) * label.lineSpacing;
+  const int fontHeight = font->height();
   const int blockHeight =
       std::max(1, static_cast<int>(std::lround(advance * static_cast<float>(lines.size() - 1))) + fontHeight);
 
@@ -83,27 +74,23 @@ std::unique_ptr<PixelImage> TextCache::Render(const TextLabel& label, int pixelS
   auto text = std::make_unique<PixelImage>(blockWidth, blockHeight);
   const HorizontalAlign align = HorizontalOf(label.alignment);
   for (std::size_t i = 0; i < rendered.size(); ++i) {
-    SDL_Surface* s = rendered[i].get();
-    if (!s) continue;
+    const LineCoverage& s = rendered[i];
+    if (s.width <= 0) continue;
     const int x0 = align == HorizontalAlign::Left     ? 0
-                   : align == HorizontalAlign::Right  ? blockWidth - s->w
-                                                      : (blockWidth - s->w) / 2;
+                   : align == HorizontalAlign::Right  ? blockWidth - s.width
+                                                      : (blockWidth - s.width) / 2;
     const int y0 = static_cast<int>(std::lround(advance * static_cast<float>(i)));
-    SDL_LockSurface(s);
-    const auto* src = static_cast<const Uint32*>(s->pixels);
-    const int srcPitch = s->pitch / 4;
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = 0; y < s.height; ++y) {
       const int dy = y0 + y;
       if (dy < 0 || dy >= blockHeight) continue;
-      for (int x = 0; x < s->w; ++x) {
+      for (int x = 0; x < s.width; ++x) {
         const int dx = x0 + x;
         if (dx < 0 || dx >= blockWidth) continue;
-        const Uint32 a = src[y * srcPitch + x] >> 24;
+        const std::uint32_t a = s.alpha[static_cast<std::size_t>(y) * s.width + x];
         std::uint32_t& d = text->pixels[static_cast<std::size_t>(dy) * blockWidth + dx];
         if (a > (d >> 24)) d = a * 0x01010101u;
       }
     }
-    SDL_UnlockSurface(s);
   }
   return text;
 }

@@ -10,15 +10,15 @@
 #include <string>
 #include <unordered_map>
 
-#include "backends/sdl/font_library.h"
 #include "backends/sdl/pixel_image.h"
+#include "backends/sdl/text_font.h"
 #include "engine/node.h"
 
 namespace trovik::sdl {
 
 class TextCache {
  public:
-  explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
+  explicit TextCache(TextFonts& fonts) : fonts_(fonts) {}
 
   // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at
   // '\n'). Null for a blank text or when no font can draw it.
@@ -39,7 +39,7 @@ class TextCache {
   std::unique_ptr<PixelImage> Render(const TextLabel& label, int pixelSize, int wrapWidth,
                                       platform::SystemLanguage language);
 
-  FontLibrary& fonts_;
+  TextFonts& fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t frame_ = 0;
 };

@@ -1,0 +1,95 @@
+// The stage checker's search on a generated stage of K independent
+// sub-puzzles (K dials of three positions each, and a door that opens when
+// every dial shows its mark), so the state space grows as 3^K. Reports the
+// states explored and states per second for K = 1..4.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/check/search_graph.h"
+#include "app/check/search_session.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json Step(int kind, json ints, json strings, json sprites = nullptr) {
+  json s = {{"_event", kind}, {"_intResources", std::move(ints)}, {"_stringResources", std::move(strings)}};
+  if (!sprites.is_null()) s["_spriteResources"] = std::move(sprites);
+  return s;
+}
+
+json List(int trigger, json events) { return {{"_trigger", trigger}, {"_triggerSprite", ""}, {"_events", std::move(events)}}; }
+
+json Object(const std::string& name, float x, json states) {
+  return {{"_name", name}, {"_layer", 4}, {"_position", {x, 120}}, {"_scale", {100, 100}}, {"_isSpawn", true},
+          {"_isReverse", false}, {"_isShortDraw", false}, {"_isMask", false}, {"childObjects", json::array()},
+          {"_stageObjectEventResource", std::move(states)}};
+}
+
+// Dial i: state n -> n+1 -> ... -> 0 on each tap. The door checks every dial
+// at state 2 by a chain of state branches, then clears.
+json SubPuzzleStage(int k) {
+  json objects = json::array();
+  for (int i = 0; i < k; ++i) {
+    const std::string name = "Dial" + std::to_string(i);
+    json states = json::array();
+    for (int n = 0; n < 3; ++n)
+      states.push_back({{"_sprites", {"Pictures/switch.png"}}, {"animationTime", 0.0},
+                        {"_eventResources", {List(1, {Step(9, {(n + 1) % 3}, {name})})}}});
+    objects.push_back(Object(name, -660.0f + 110.0f * static_cast<float>(i), states));
+  }
+  // Lists 1..k: list i tests dial i (the last clears); list k+1 does nothing.
+  json lists = json::array();
+  lists.push_back(List(1, {Step(21, {0, 1, k + 1, 2}, {"", "Dial0"})}));
+  for (int i = 1; i <= k; ++i) {
+    if (i < k)
+      lists.push_back(List(0, {Step(21, {0, i + 1, k + 1, 2}, {"", "Dial" + std::to_string(i)})}));
+    else
+      lists.push_back(List(0, {Step(6, json::array(), json::array(), {"Pictures/clear.png"})}));
+  }
+  lists.push_back(List(0, json::array()));
+  objects.push_back(Object("Door", -120, {{{"_sprites", {"Pictures/door.png"}}, {"animationTime", 0.0},
+                                           {"_eventResources", lists}}}));
+  const json texts = {"h", "h", "h", "h", "h"};
+  return {{"_version", "1.0.6"}, {"_stageNumber", 1}, {"_stageColor", {1, 1, 1, 1}},
+          {"_playerData", {{"_startPosition", {250, -330}}, {"_sprite", ""},
+                           {"_playerStateData", {{{"_playerSprite", "Pictures/hero.png"}, {"_triggerSprite", ""}}}}}},
+          {"_backGround", "Pictures/background.png"}, {"_stageSelectImage", "Pictures/select.png"},
+          {"_stageItems", json::array()}, {"_stageObjects", objects}, {"_startEventContainers", json::array()},
+          {"_hintTexts", texts}, {"_answerTexts", texts}};
+}
+
+void BM_ProveSubPuzzles(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  trovik::test::TempDir dir;
+  fs::create_directories(dir.path() / "Stages");
+  std::ofstream(dir.path() / "Stages" / "bench.json") << SubPuzzleStage(k).dump();
+  std::ofstream(dir.path() / "GameData.json")
+      << json{{"itemSound", "Sounds/item.wav"}, {"bgm", "Sounds/bgm.wav"},
+              {"localizeResources", {"Languages/en.json"}}, {"levelDatas", {"Stages/bench.json"}}}
+             .dump();
+  const std::vector<fs::path> roots = {dir.path(), fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
+                                       fs::path(TROVIK_CONTENT_DIR)};
+  std::int64_t states = 0, replays = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    trovik::check::SearchSession session(roots, 0);
+    const auto x = trovik::check::Explore(session, {}, false);
+    if (!x.complete || x.firstClear < 0) state.SkipWithError(("not explored: " + x.error).c_str());
+    states += static_cast<std::int64_t>(x.states.size());
+    replays += x.replays;
+    seconds += x.seconds;
+  }
+  state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
+  state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
+  state.counters["states_per_s"] = seconds > 0 ? static_cast<double>(states) / seconds : 0;
+}
+BENCHMARK(BM_ProveSubPuzzles)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include "app/check/search_session.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "app/runner/pointer_script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "play/level_manager.h"
+#include "play/ui_handler.h"
+#include "shell/game_manager.h"
+#include "stage/item_object.h"
+#include "stage/item_use_object.h"
+#include "stage/player_object.h"
+#include "stage/stage_object.h"
+
+namespace trovik::check {
+
+namespace {
+
+using TrovikEditor::LevelManager;
+
+// Moves between the press and the release of a drop, as the runner's drag.
+constexpr int kDragSteps = 6;
+// Points tried on a node, as fractions of its rectangle, after its centre:
+// a 5 x 5 grid, so a node half covered by another is still reached.
+constexpr int kGrid = 5;
+
+// Floats written so that reading them back gives the very same value.
+std::string PointText(Vec2 p) { return fmt::format("{} {}", p.x, p.y); }
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/ \t#") == std::string::npos;
+}
+
+bool HasItemUse(const Node& node) {
+  for (const auto& c : node.components())
+    if (dynamic_cast<const TrovikEditor::IItemUseObject*>(c.get())) return true;
+  return false;
+}
+
+// The centre, then the grid, in canvas points inside the view.
+std::vector<Vec2> CandidatePoints(runner::RunnerSession& s, const Node& node) {
+  std::vector<Vec2> points;
+  const Vec2 centre = node.canvasPosition();
+  if (runner::InView(s, centre)) points.push_back(centre);
+  const Rect r = node.localRect();
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      const Vec2 local{r.x + r.width * (static_cast<float>(i) + 0.5f) / kGrid,
+                       r.y + r.height * (static_cast<float>(j) + 0.5f) / kGrid};
+      const Vec2 p = node.LocalToCanvasPoint(local);
+      if (runner::InView(s, p)) points.push_back(p);
+    }
+  return points;
+}
+
+void CollectObjects(const TrovikEditor::StageObject& o, std::vector<Node*>& out) {
+  Node& n = const_cast<Node&>(o.node());
+  if (!n.activeInHierarchy()) return;
+  out.push_back(&n);
+  for (const auto& c : o.ChildObjects())
+    if (const auto* child = c.get()) CollectObjects(*child, out);
+}
+
+std::vector<Node*> ShownObjects() {
+  std::vector<Node*> out;
+  if (LevelManager* lm = LevelManager::Instance())
+    for (const auto& ref : lm->Objects())
+      if (const auto* o = ref.get()) CollectObjects(*o, out);
+  return out;
+}
+
+// Who a tap at the point reaches: the front-most node there, or the nearest
+// node above it that handles clicks.
+Node* ClickReceiver(Engine& e, Vec2 p) { return FindPointerHandler(e.HitTest(p), PointerEventKind::Click); }
+
+bool IsItemWindow(const TrovikEditor::UIHandler& ui, const Node* window) {
+  return window && (window == ui._GetItemWindow.get() || window == ui._GetCombineItemWindow.get());
+}
+
+}  // namespace
+
+SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, int stageIndex)
+    : stageIndex_(stageIndex) {
+  runner::RunnerOptions options;
+  options.contentRoots = roots;
+  session_ = std::make_unique<runner::RunnerSession>(options, discard_);
+  commands_ = runner::ScriptCommands();
+  // A long search would otherwise keep every log line it ever wrote.
+  Log::Get().SetKeepLines(false);
+  errorSink_ = Log::Get().AddSink([this](const LogLine& line) {
+    if (line.level == LogLevel::Error && errorsInto_) errorsInto_->push_back(line.text);
+  });
+  session_->Start();
+}
+
+SearchSession::~SearchSession() {
+  Log::Get().RemoveSink(errorSink_);
+  session_.reset();
+  Log::Get().SetKeepLines(true);
+  // The hand-over a later run in this process would otherwise inherit.
+  LevelManager::LevelNumber = -1;
+  LevelManager::connectLevelNumber = 1;
+  LevelManager::_nextLevelData.reset();
+}
+
+bool SearchSession::RunLine(const std::string& text, std::string& error) {
+  auto lines = runner::ParseScript(text, commands_, error);
+  if (!lines) return false;
+  for (const auto& line : *lines) {
+    const runner::CommandSpec* spec = commands_.Find(line.command);
+    std::string why;
+    if (!spec->run(*session_, line, why)) {
+      error = fmt::format("\"{}\" was refused: {}", line.text, why);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SearchSession::RunLines(const std::vector<std::string>& lines, std::string& error) {
+  for (const auto& line : lines)
+    if (!RunLine(line, error)) return false;
+  return true;
+}
+
+bool SearchSession::Restart(Outcome& out, std::string& error) {
+  out = {};
+  errorsInto_ = &out.errors;
+  // What a fresh launch starts the stage with: no connected stage waiting,
+  // the progress record as it was before the first build.
+  LevelManager::connectLevelNumber = 1;
+  LevelManager::_nextLevelData.reset();
+  auto* gm = TrovikEditor::GameManager::Instance();
+  if (haveBaseline_ && gm) gm->GetSaveData() = baseline_;
+  const std::string line = fmt::format("stage {}", stageIndex_);
+  bool ok = RunLine(line, error);
+  if (ok && !haveBaseline_) {
+    gm = TrovikEditor::GameManager::Instance();
+    if (gm) baseline_ = gm->GetSaveData();
+    haveBaseline_ = true;
+  }
+  if (ok && !LevelManager::Instance()) {
+    error = fmt::format("stage {} did not start a stage", stageIndex_);
+    ok = false;
+  }
+  out.lines.push_back(line);
+  end_ = StageEnd::None;
+  if (ok) ok = Settle(out, error);
+  errorsInto_ = nullptr;
+  out.key = Key();
+  out.end = end_;
+  return ok;
+}
+
+bool SearchSession::Play(const PlayerAction& action, Outcome& out, std::string& error) {
+  out = {};
+  errorsInto_ = &out.errors;
+  bool ok = RunLines(action.lines, error);
+  out.lines = action.lines;
+  if (ok) ok = Settle(out, error);
+  errorsInto_ = nullptr;
+  out.key = Key();
+  out.end = end_;
+  return ok;
+}
+
+bool SearchSession::Replay(const std::vector<std::string>& lines, std::string& error) {
+  if (!RunLines(lines, error)) return false;
+  // The end is read where the recorded settling stopped.
+  end_ = EndNow();
+  return true;
+}
+
+bool SearchSession::PlayScript(const std::string& script, std::string& error) {
+  LevelManager::connectLevelNumber = 1;
+  LevelManager::_nextLevelData.reset();
+  if (auto* gm = TrovikEditor::GameManager::Instance(); haveBaseline_ && gm) gm->GetSaveData() = baseline_;
+  if (!RunLine(script, error)) return false;
+  end_ = EndNow();
+  return true;
+}
+
+StageEnd SearchSession::EndNow() const {
+  LevelManager* lm = LevelManager::Instance();
+  if (!lm) return end_;
+  if (!lm->IsGameEnd()) return StageEnd::None;
+  const TrovikEditor::UIHandler* ui = lm->UiHandler();
+  if (ui) {
+    // The first end window the stage asked for tells which end came first.
+    std::vector<const Node*> windows{ui->ActiveWindow()};
+    for (const auto& w : ui->QueuedWindows()) windows.push_back(w.get());
+    for (const Node* w : windows) {
+      if (!w) continue;
+      if (w == ui->_GameOverWindow.get()) return StageEnd::Fail;
+      if (w == ui->_GameClearWindow.get() || w == ui->_GameClearLastWindow.get()) return StageEnd::Clear;
+    }
+  }
+  // A fail always opens its window; only the milestone clears go straight to
+  // their cutscene without one.
+  return StageEnd::Clear;
+}
+
+bool SearchSession::Settled() {
+  Engine& e = session_->engine();
+  LevelManager* lm = LevelManager::Instance();
+  if (lm && lm->IsGameEnd()) return true;
+  if (e.pendingSceneIndex() != -1) return false;
+  if (!lm) return true;
+  if (!lm->IsGameStart() || lm->IsPlayingEvent()) return false;
+  if (e.scheduler().RunningCount(lm->life()) != 0) return false;
+  if (const auto* ui = lm->UiHandler(); ui && e.scheduler().RunningCount(ui->life()) != 0) return false;
+  return e.tweens().ActiveCount() == 0;
+}
+
+bool SearchSession::Settle(Outcome& out, std::string& error) {
+  long frames = 0;
+  auto flushFrames = [&] {
+    if (frames > 0) out.lines.push_back(fmt::format("frames {}", frames));
+    frames = 0;
+  };
+  long total = 0;
+  for (;;) {
+    while (!Settled()) {
+      if (total >= kMaxSettleFrames) {
+        flushFrames();
+        out.stuck = true;
+        end_ = EndNow();
+        return true;
+      }
+      session_->StepFrames(1);
+      ++frames;
+      ++total;
+    }
+    end_ = EndNow();
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm || end_ != StageEnd::None) break;
+    // What stands in front of the stage and only waits to be closed.
+    std::string tap;
+    const auto* ui = lm->UiHandler();
+    if (ui && IsItemWindow(*ui, ui->ActiveWindow()))
+      tap = fmt::format("tap {}/CloseButton", ui->ActiveWindow()->name());
+    else if (lm->_tutorial1Canvas && lm->_tutorial1Canvas->activeInHierarchy())
+      tap = "tap " + lm->_tutorial1Canvas->name();
+    else if (lm->_tutorial2Canvas && lm->_tutorial2Canvas->activeInHierarchy() &&
+             lm->_tutorial2Canvas->acceptsPointer())
+      tap = "tap " + lm->_tutorial2Canvas->name();
+    if (tap.empty()) break;
+    flushFrames();
+    out.lines.push_back(tap);
+    if (!RunLine(tap, error)) return false;
+    total += 2;
+  }
+  flushFrames();
+  return true;
+}
+
+std::vector<PlayerAction> SearchSession::Actions() {
+  std::vector<PlayerAction> actions;
+  LevelManager* lm = LevelManager::Instance();
+  if (!lm || end_ != StageEnd::None) return actions;
+  runner::RunnerSession& s = *session_;
+  Engine& e = s.engine();
+  const std::vector<Node*> objects = ShownObjects();
+
+  // Taps: each object at a point where it is the front-most receiver.
+  for (Node* node : objects) {
+    const Vec2 centre = node->canvasPosition();
+    for (const Vec2 p : CandidatePoints(s, *node)) {
+      if (ClickReceiver(e, p) != node) continue;
+      const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
+      if (byName)
+        actions.push_back({"tap " + node->name(), {"tap " + node->name()}});
+      else
+        actions.push_back({fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), {"tapat " + PointText(p)}});
+      break;
+    }
+  }
+
+  // Drops: each held item whose icon a finger can press, on each distinct
+  // set of receivers under the pointer (objects and the protagonist).
+  std::vector<Node*> receivers = objects;
+  if (const TrovikEditor::PlayerObject* player = lm->Player(); player && player->node().activeInHierarchy())
+    receivers.push_back(const_cast<Node*>(&player->node()));
+  struct Target {
+    std::vector<Node*> under;
+    Vec2 point;
+    Node* aimedAt;
+  };
+  std::vector<Target> targets;
+  for (Node* node : receivers) {
+    for (const Vec2 p : CandidatePoints(s, *node)) {
+      std::vector<Node*> under;
+      for (Node* hit : e.HitTestAll(p))
+        if (HasItemUse(*hit)) under.push_back(hit);
+      if (under.empty()) continue;
+      if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
+        targets.push_back({under, p, node});
+    }
+  }
+  for (const auto& ref : lm->Items()) {
+    TrovikEditor::ItemObject* item = ref.get();
+    if (!item || !item->node().activeInHierarchy()) continue;
+    Node& icon = item->node();
+    const Vec2 from = icon.canvasPosition();
+    if (!runner::InView(s, from) || FindPointerHandler(e.HitTest(from), PointerEventKind::Down) != &icon) continue;
+    // The runner's drag finds the icon by the item's name: the first icon so named.
+    bool iconByName = PlainName(icon.name());
+    for (const auto& other : lm->Items()) {
+      if (!other.get()) continue;
+      if (&other->node() == &icon) break;
+      if (other->node().name() == icon.name()) iconByName = false;
+    }
+    for (const Target& t : targets) {
+      std::string names;
+      for (const Node* n : t.under) names += (names.empty() ? "" : "+") + n->name();
+      PlayerAction a;
+      a.label = fmt::format("drop {} on {}", icon.name(), names);
+      const Node* aimed = t.aimedAt;
+      if (iconByName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
+          aimed->canvasPosition() == t.point) {
+        a.lines.push_back(fmt::format("drag {} {}", icon.name(), aimed->name()));
+      } else {
+        a.label += fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
+        a.lines.push_back("hold " + PointText(from));
+        for (int i = 1; i <= kDragSteps; ++i) {
+          const float f = static_cast<float>(i) / static_cast<float>(kDragSteps);
+          a.lines.push_back("move " + PointText(from + (t.point - from) * f));
+        }
+        a.lines.push_back("release " + PointText(t.point));
+      }
+      actions.push_back(std::move(a));
+    }
+  }
+
+  // Pans: the buttons a finger can press.
+  for (const char* side : {"L", "R"}) {
+    const std::string name = std::string(side) + "MoveButton";
+    Node* button = e.FindVisible(name);
+    if (!button) continue;
+    const Vec2 c = button->canvasPosition();
+    if (runner::InView(s, c) && ClickReceiver(e, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
+  }
+  return actions;
+}
+
+}  // namespace trovik::check

@@ -1,0 +1,89 @@
+// The stage played by the search: one headless runner session on the real
+// engine, driven only by lines of the runner's own script language, so every
+// step the search takes can be written down and replayed by trovik-headless.
+//
+// After each player action the session runs frames until the stage has
+// settled (no list, pan, fade or tween of the stage still going), closes the
+// item windows and first-time overlays that stand in front of the stage, and
+// records those frames and taps as script lines too.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/check/state_key.h"
+#include "app/runner/runner_session.h"
+#include "app/runner/script.h"
+#include "shell/save_data.h"
+
+namespace trovik::check {
+
+// One thing the player can do in a settled state.
+struct PlayerAction {
+  std::string label;               // "tap Door", "drop Key on Door", "pan R"
+  std::vector<std::string> lines;  // the runner script lines that do it
+};
+
+// What playing some lines led to.
+struct Outcome {
+  std::vector<std::string> lines;  // everything played, settling included
+  StateKey key;
+  StageEnd end = StageEnd::None;
+  bool stuck = false;                // the stage never settled
+  std::vector<std::string> errors;   // error lines written meanwhile
+};
+
+class SearchSession {
+ public:
+  SearchSession(const std::vector<std::filesystem::path>& roots, int stageIndex);
+  ~SearchSession();
+  SearchSession(const SearchSession&) = delete;
+  SearchSession& operator=(const SearchSession&) = delete;
+
+  // A fresh build of the stage (`stage N`), settled. False with `error` when
+  // the stage cannot be played at all.
+  bool Restart(Outcome& out, std::string& error);
+  // Plays an action in the present state and settles.
+  bool Play(const PlayerAction& action, Outcome& out, std::string& error);
+  // Plays recorded lines again as they are (no settling of its own).
+  bool Replay(const std::vector<std::string>& lines, std::string& error);
+
+  // A whole runner script from a fresh launch (its first line `stage N`), as
+  // trovik-headless would play it; for comparing a replay with the search.
+  bool PlayScript(const std::string& script, std::string& error);
+  // The runner's `dump` of the present state.
+  runner::RunnerSession::StateJson Dump() { return session_->State(); }
+
+  // What the player can do now: taps, drops, pans.
+  std::vector<PlayerAction> Actions();
+  StateKey Key() const { return CurrentStateKey(end_); }
+  StageEnd End() const { return end_; }
+  std::string Describe() const { return DescribeCurrentState(end_); }
+
+  // Settling gives up after this much game time and calls the state stuck.
+  static constexpr long kMaxSettleFrames = 60L * 600;
+
+ private:
+  bool RunLine(const std::string& text, std::string& error);
+  bool RunLines(const std::vector<std::string>& lines, std::string& error);
+  bool Settled();
+  StageEnd EndNow() const;
+  // Frames to the end of the busy period, then the windows and overlays in
+  // front of the stage closed; the lines are added to `out`.
+  bool Settle(Outcome& out, std::string& error);
+
+  std::ostream discard_{nullptr};  // the runner's output lines are not wanted
+  std::unique_ptr<runner::RunnerSession> session_;
+  runner::CommandTable commands_;
+  int stageIndex_ = 0;
+  bool haveBaseline_ = false;
+  TrovikEditor::SaveData baseline_;
+  StageEnd end_ = StageEnd::None;
+  int errorSink_ = 0;
+  std::vector<std::string>* errorsInto_ = nullptr;
+};
+
+}  // namespace trovik::check

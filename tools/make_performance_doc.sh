@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Remakes docs/performance.md: every benchmark of bench/ with its target and
+# the ratio the target is judged by (one run, Release), then the peer table of
+# tools/compare_peers.sh.
+#
+#   tools/make_performance_doc.sh [BUILD_DIR] [RUNS]   (defaults: build-perf, 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-perf}"
+runs="${2:-10}"
+if [ ! -x "$build/bench/trovik_bench" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  ninja -C "$build" trovik_bench trovik trovik-headless >/dev/null
+fi
+json="$(mktemp)"
+trap 'rm -f "$json"' EXIT
+"$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >"$json" 2>/dev/null
+peers="$(tools/compare_peers.sh "$build" "$runs" 2>/dev/null)"
+python3 tools/performance_table.py "$json" "$peers" >docs/performance.md
+echo "docs/performance.md remade"

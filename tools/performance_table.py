@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md from a Google Benchmark JSON file (medians) and
+the peer table: performance_table.py BENCH_JSON PEER_TABLE_TEXT."""
+import json, sys
+
+bench = json.load(open(sys.argv[1]))
+peers = sys.argv[2]
+med = {}
+for b in bench["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        med[b["run_name"]] = b
+
+def t(name):  # real time in ms
+    b = med.get(name)
+    if not b: return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+def rate(name):
+    b = med.get(name)
+    return b.get("items_per_second") if b else None
+
+checks = []  # (what, value, limit, text)
+for base in ["BM_StageBuildFromRecord", "BM_StageBuildFromFile", "BM_StageFrame", "BM_HitTestAll"]:
+    a, b = t(base + "/1000"), t(base + "/10000")
+    if a and b: checks.append((f"{base}/10000 ÷ /1000", b / a, 11.0))
+plain = rate("BM_EventRunnerSteps")
+for name in sorted(n for n in med if n.startswith("BM_EventRunnerBranchSteps")):
+    if plain and rate(name): checks.append((f"{name}: cost ÷ a plain step", plain / rate(name), 3.0))
+for n in ["1000", "10000"]:
+    a, b = t("BM_StageFileDecode/" + n), t("BM_SimdjsonParseWalk/" + n)
+    if a and b: checks.append((f"BM_StageFileDecode/{n} ÷ BM_SimdjsonParseWalk/{n}", a / b, 2.0))
+
+out = ["# Performance", "",
+       "Made by `tools/make_performance_doc.sh` (Release, one run, medians of 3 repetitions; "
+       "ratios are taken within that run). Do not edit by hand.", "",
+       "## Targets", "", "| Ratio | Measured | Target | Met |", "|---|---|---|---|"]
+for what, value, limit in checks:
+    out.append(f"| {what} | {value:.2f} | ≤ {limit:g} | {'yes' if value <= limit else 'no'} |")
+out += ["", "## Every benchmark", "", "| Benchmark | Time | CPU | Counters |", "|---|---|---|---|"]
+skip = {"name", "run_name", "run_type", "repetitions", "threads", "aggregate_name", "aggregate_unit",
+        "real_time", "cpu_time", "time_unit", "iterations", "family_index", "per_family_instance_index",
+        "repetition_index"}
+for name, b in med.items():
+    counters = ", ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
+    out.append(f"| {name} | {b['real_time']:.4g} {b['time_unit']} | {b['cpu_time']:.4g} {b['time_unit']} | {counters} |")
+out += ["", "## Peers (tools/compare_peers.sh)", "", peers.strip(), "",
+        "trovik's start to first present is its own log line (from `main`); the peers' are from the process start. "
+        "LÖVE's clock has another origin, so its present is left out; start to exit is measured from outside for all.", ""]
+print("\n".join(out))
