@@ -11,7 +11,7 @@
 
 #include "app/check/search_graph.h"
 #include "app/check/search_session.h"
-#include "support/engine_fixture.h"
+#include <cstdlib>
 
 namespace {
 
@@ -67,14 +67,16 @@ json SubPuzzleStage(int k) {
 
 void BM_ProveSubPuzzles(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
-  trovik::test::TempDir dir;
-  fs::create_directories(dir.path() / "Stages");
-  std::ofstream(dir.path() / "Stages" / "bench.json") << SubPuzzleStage(k).dump();
-  std::ofstream(dir.path() / "GameData.json")
+  std::string templ = (fs::temp_directory_path() / "trovik-check-bench-XXXXXX").string();
+  if (!mkdtemp(templ.data())) return state.SkipWithError("no temporary directory");
+  const fs::path root = templ;
+  fs::create_directories(root / "Stages");
+  std::ofstream(root / "Stages" / "bench.json") << SubPuzzleStage(k).dump();
+  std::ofstream(root / "GameData.json")
       << json{{"itemSound", "Sounds/item.wav"}, {"bgm", "Sounds/bgm.wav"},
               {"localizeResources", {"Languages/en.json"}}, {"levelDatas", {"Stages/bench.json"}}}
              .dump();
-  const std::vector<fs::path> roots = {dir.path(), fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
+  const std::vector<fs::path> roots = {root, fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
                                        fs::path(TROVIK_CONTENT_DIR)};
   std::int64_t states = 0, replays = 0;
   double seconds = 0;
@@ -86,6 +88,8 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
     replays += x.replays;
     seconds += x.seconds;
   }
+  std::error_code ec;
+  fs::remove_all(root, ec);
   state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
   state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
   state.counters["states_per_s"] = seconds > 0 ? static_cast<double>(states) / seconds : 0;

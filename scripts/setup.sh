@@ -13,6 +13,7 @@ packages=(
   python3
   librsvg2-bin sox
   graphviz
+  emscripten chromium fonttools brotli dpkg-dev
 )
 
 missing=()

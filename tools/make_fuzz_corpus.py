@@ -152,7 +152,7 @@ def gather():
             elif suffix == ".png":
                 add(seeds, "sprite", data)
                 add(seeds, "sdl_picture", data)
-            elif suffix == ".wav":
+            elif suffix in (".wav", ".ogg"):
                 add(seeds, "sdl_sound", data)
     for data in made_pictures():
         add(seeds, "sprite", data)

@@ -89,7 +89,7 @@ def stage_locked_room():
         "_stageItems": [{"_sprite": key, "_name": "Key"}],
         "_stageObjects": [door, pot, lamp],
         "_startEventContainers": [step(11, floats=[0.5])],
-        "_hintTexts": ["植木鉢を調べてみよう", "Take a look at the flower pot.", "看看花盆吧。", "看看花盆吧。",
+        "_hintTexts": ["植木鉢を調べてみよう", "Take a look at the flower pot.", "看看那个花盆吧。", "看看那個花盆吧。",
                        "화분을 살펴보세요."],
         "_answerTexts": ["植木鉢をタップして鍵を取り、\n鍵をドアにドラッグ。\n開いたドアをタップ。",
                          "Tap the pot to find the key, drag the key onto the door, then tap the open door.",

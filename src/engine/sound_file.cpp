@@ -35,8 +35,9 @@ void AppendLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, in
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xff));
 }
 
+// "a WAV of 361.0 seconds", "an Ogg Vorbis stream of up to 400.0 seconds"
 std::string RefusedLength(const char* what, double seconds) {
-  return fmt::format("{} of {:.1f} seconds (at most {} are played)", what, seconds, kMaxSoundSeconds);
+  return fmt::format("{} {:.1f} seconds (at most {} are played)", what, seconds, kMaxSoundSeconds);
 }
 
 std::string ChannelsAndRateRefusal(const char* what, unsigned channels, std::uint32_t rate) {
@@ -142,7 +143,7 @@ PlayableSound CheckWave(std::span<const unsigned char> bytes) {
       if (frames == 0) {
         sound.refusal = "a WAV without samples";
       } else if (frames > std::uint64_t{kMaxSoundSeconds} * format.rate) {
-        sound.refusal = RefusedLength("a WAV", static_cast<double>(frames) / format.rate);
+        sound.refusal = RefusedLength("a WAV of", static_cast<double>(frames) / format.rate);
       } else {
         sound.bytes = PlainWave(format, bytes.subspan(bodyAt, frames * format.blockAlign));
       }

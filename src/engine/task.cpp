@@ -80,7 +80,8 @@ bool JoinAwaiter::await_suspend(std::coroutine_handle<> awaiting) {
     joined.promise->Attach(own.get(), awaiting);
     joined.promise->ownedStrand = std::move(own);
     joined.promise->pendingSiblings = &unfinished;
-    joined.handle.resume();
+    auto handle = joined.handle;  // a copy: some C++ libraries resume only a non-const handle
+    handle.resume();
   }
   return --unfinished > 0;
 }

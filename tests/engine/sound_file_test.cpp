@@ -41,7 +41,7 @@ std::string ExtensibleFormat(unsigned subTag, unsigned channels, unsigned bits) 
 
 std::string OggWithAudio(const std::string& identification, int audioPages = 1) {
   std::string bytes = OggPage(0x02, 0, {identification});
-  for (int i = 0; i < audioPages; ++i) bytes += OggPage(0, 1000u * static_cast<unsigned>(i + 1), {"\x00\x01"});
+  for (int i = 0; i < audioPages; ++i) bytes += OggPage(0, 1000u * static_cast<unsigned>(i + 1), {std::string("\x00\x01", 2)});
   return bytes;
 }
 

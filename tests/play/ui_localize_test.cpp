@@ -176,13 +176,14 @@ const trovik::HandlerBinding& OnlyBinding(const Button& button) {
 
 TEST_F(LocalisationEdges, OnTheLastStageTheNextButtonShowsTheOtherStagesPictureAndLeadsToStageSelect) {
   Open(platform::SystemLanguage::English);
-  ASSERT_EQ(GameManager::Instance()->GetGameData().levelCount(), 2);
+  const int last = GameManager::Instance()->GetGameData().levelCount();
+  ASSERT_GE(last, 2) << "the bundled game has more than one stage";
   Node& next = Get("Canvas/UI/GameClearWindow/NextButton");
   auto* button = next.GetComponent<Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(OnlyBinding(*button).handler, "NextStage");
 
-  ui->Localize(Stage(2));
+  ui->Localize(Stage(last));
   EXPECT_EQ(Picture("Canvas/UI/GameClearWindow/NextButton"), Resource().otherStageButton);
   const HandlerBinding& exit = OnlyBinding(*button);
   EXPECT_EQ(exit.handler, "GameExit");

@@ -58,6 +58,28 @@ TEST(SampleSolutions, EveryStageShipsItsSolutionStartingAtItsIndex) {
   }
 }
 
+// Each stage record, and each connected record it leads to, carries its own
+// hint and answer in all five languages: no placeholder, no entry repeated.
+TEST(SampleSolutions, EveryStageRecordHasItsHintAndAnswerInFiveLanguages) {
+  std::vector<std::string> records = sample::StageFiles();
+  const fs::path connected = fs::path(TROVIK_CONTENT_DIR) / "LevelDatas";
+  if (fs::is_directory(connected))
+    for (const auto& e : fs::directory_iterator(connected)) records.push_back("LevelDatas/" + e.path().filename().string());
+  const std::vector<std::string> placeholders = {"", "jp", "us", "zh-cn", "zh-tw", "ko"};
+  for (const auto& rel : records) {
+    const json record = sample::ReadContentJson(rel);
+    for (const char* field : {"_hintTexts", "_answerTexts"}) {
+      SCOPED_TRACE(rel + " " + field);
+      ASSERT_TRUE(record.contains(field));
+      const auto texts = record[field].get<std::vector<std::string>>();
+      ASSERT_EQ(texts.size(), 5u);
+      for (const auto& t : texts) EXPECT_EQ(std::count(placeholders.begin(), placeholders.end(), t), 0) << t;
+      for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) EXPECT_NE(texts[i], texts[j]) << "languages " << i << " and " << j;
+    }
+  }
+}
+
 class SampleSolution : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SampleSolution, PlaysToItsEnd) {

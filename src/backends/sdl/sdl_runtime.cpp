@@ -29,6 +29,14 @@ namespace {
 
 std::thread g_audioCloser;
 std::atomic<bool> g_audioClosed{true};
+// Tests and fuzz targets open the sound device without a runtime: a closing
+// thread left running is waited for at exit (a joinable std::thread destroyed
+// there ends the process through std::terminate).
+struct JoinAudioCloserAtExit {
+  ~JoinAudioCloserAtExit() {
+    if (g_audioCloser.joinable()) g_audioCloser.join();
+  }
+} g_joinAudioCloserAtExit;
 
 }  // namespace
 
