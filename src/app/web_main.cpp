@@ -5,6 +5,7 @@
 // browser's), dev=1 (a development build), step=fixed (every frame 1/60 s, for
 // tests), seed=N.
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include <cstdlib>
 #include <ctime>

@@ -219,10 +219,13 @@ TEST_P(BadContent, OneErrorLineAndTheGamePlaysOn) {
   if (select) {
     ASSERT_GT(r.states.size(), state);
     EXPECT_EQ(r.State(state)["scene"], "Select");
-    // Unless the case says otherwise, the bundled game's stage list stands.
+    // Unless the case gives the count ("stages"), the bundled game's stage list
+    // stands, with "extraStages" entries the case adds to it.
     std::ifstream gameData(fs::path(TROVIK_CONTENT_DIR) / "GameData.json");
     const size_t bundledStages = json::parse(gameData, nullptr, false).value("levelDatas", json::array()).size();
-    EXPECT_EQ(r.State(state)["stageButtons"].size(), spec.value("stages", bundledStages)) << "stages on the select";
+    EXPECT_EQ(r.State(state)["stageButtons"].size(),
+              spec.value("stages", bundledStages + spec.value("extraStages", 0u)))
+        << "stages on the select";
     ++state;
   }
   if (play.is_number_integer()) {

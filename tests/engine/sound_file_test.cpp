@@ -2,6 +2,7 @@
 // what a header claims and resample whatever rate it names.
 #include "engine/sound_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <span>
@@ -149,6 +150,17 @@ TEST(PlayableSound, AnOggVorbisStreamIsHandedOnAsItIs) {
   ASSERT_TRUE(sound.ok()) << sound.refusal;
   EXPECT_EQ(sound.format, SoundFormat::kOggVorbis);
   EXPECT_EQ(sound.bytes, Bytes(ogg));
+}
+
+// Files an encoder made, not only headers made here.
+TEST(PlayableSound, RealOggVorbisFilesPassTheChecks) {
+  for (const char* name : {"tone8k.ogg", "tone44k.ogg"}) {
+    SCOPED_TRACE(name);
+    const PlayableSound sound = ReadPlayableSound(std::filesystem::path(TROVIK_TEST_FIXTURES) / "sounds" / name);
+    EXPECT_EQ(sound.refusal, "");
+    EXPECT_EQ(sound.format, SoundFormat::kOggVorbis);
+    EXPECT_FALSE(sound.bytes.empty());
+  }
 }
 
 // The store takes what it cannot tell (a backend may know the format) and

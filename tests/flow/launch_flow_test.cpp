@@ -51,6 +51,12 @@ TEST(LaunchFlow, FirstLaunchOffersNoSkipWhileTheOpeningPlays) {
   EXPECT_EQ(r.Scenes().back(), "Opening");
 }
 
+// How many stages the bundled game has: its last one cleared, the game is finished.
+int BundledStageCount() {
+  std::ifstream f(std::filesystem::path(TROVIK_CONTENT_DIR) / "GameData.json");
+  return static_cast<int>(nlohmann::json::parse(f, nullptr, false).value("levelDatas", nlohmann::json::array()).size());
+}
+
 TEST(LaunchFlow, TheTitleRoutesAReturningPlayerByProgress) {
   struct Case {
     const char* what;
@@ -68,7 +74,7 @@ TEST(LaunchFlow, TheTitleRoutesAReturningPlayerByProgress) {
        {"SdkLoad", "Title", "Load", "Game"},
        1},
       {"finished game: stage select",
-       {{"_isOpeningWatch", true}, {"_progress", 2}},
+       {{"_isOpeningWatch", true}, {"_progress", BundledStageCount()}},
        {"SdkLoad", "Title", "Select"},
        nullptr},
   };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -62,6 +63,21 @@ TEST_F(MixerSoundTest, EveryLayoutTheChecksTakePlaysAsEffectAndAsMusic) {
         audio_->StopBgm();
       }
     }
+  }
+  EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
+}
+
+TEST_F(MixerSoundTest, RealOggVorbisFilesPlayAsEffectAndAsMusic) {
+  for (const char* name : {"tone8k.ogg", "tone44k.ogg"}) {
+    SCOPED_TRACE(name);
+    const auto clip = std::make_shared<const AudioClip>(
+        AudioClip{name, std::filesystem::path(TROVIK_TEST_FIXTURES) / "sounds" / name});
+    audio_->PlaySe(clip, 1, 0, 1, true, nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Mix_HaltChannel(-1);
+    audio_->PlayBgm(clip, 1, 0, 1, true, true);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    audio_->StopBgm();
   }
   EXPECT_THAT(ErrorLines(), ::testing::IsEmpty());
 }

@@ -1,6 +1,7 @@
 #include "app/web/web_game.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <fstream>

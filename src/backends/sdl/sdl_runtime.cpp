@@ -27,7 +27,15 @@ SdlRuntime::SdlRuntime(std::uint32_t subsystems) {
 
 namespace {
 
-std::thread g_audioCloser;
+// Joined at the latest when the program's statics go (a joinable thread
+// would end the program there).
+struct AudioCloser : std::thread {
+  using std::thread::operator=;
+  ~AudioCloser() {
+    if (joinable()) join();
+  }
+};
+AudioCloser g_audioCloser;
 std::atomic<bool> g_audioClosed{true};
 // Tests and fuzz targets open the sound device without a runtime: a closing
 // thread left running is waited for at exit (a joinable std::thread destroyed

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
 namespace trovik::web {

@@ -87,9 +87,9 @@ EM_JS(void, trovik_page_listen, (), {
   window.addEventListener('pagehide', function () { Module._trovik_web_page_hide(); });
   // The back gesture: one entry of our own stays on top of the history, and
   // going back from it is the game's back button, not leaving the page.
-  if (!history.state || !history.state.trovik) history.pushState({ trovik: 1 }, '');
+  if (!history.state || !history.state.trovik) history.pushState({ trovik: 1 }, "");
   window.addEventListener('popstate', function () {
-    history.pushState({ trovik: 1 }, '');
+    history.pushState({ trovik: 1 }, "");
     Module._trovik_web_back();
   });
   // env(safe-area-inset-*) is readable only through an element's style.
@@ -123,7 +123,7 @@ EM_JS(void, trovik_page_present, (const void* pixels, int width, int height), {
 EM_JS(int, trovik_page_online, (), { return navigator.onLine ? 1 : 0; });
 
 EM_JS(int, trovik_page_platform, (), {
-  var ua = navigator.userAgent || '';
+  var ua = navigator.userAgent || "";
   if (/Android/i.test(ua)) return 1;
   if (/iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1)) return 2;
   return 0;
@@ -131,8 +131,8 @@ EM_JS(int, trovik_page_platform, (), {
 
 EM_JS(void, trovik_page_query, (const char* name, char* out, int size), {
   var value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value === null && UTF8ToString(name) === '@language') value = navigator.language || '';
-  stringToUTF8(value === null ? '' : value, out, size);
+  if (value === null && UTF8ToString(name) === '@language') value = navigator.language || "";
+  stringToUTF8(value === null ? "" : value, out, size);
 });
 // clang-format on
 

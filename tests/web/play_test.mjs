@@ -1,0 +1,138 @@
+// The browser build played as a player plays it, in Debian's chromium: a fresh
+// page boots through the start-up scene, the title and the opening, stage 1 is
+// cleared by taps and a drag of the touchscreen, the page is reloaded and the
+// progress is still there. Frames are compared at chosen pixels with the
+// desktop's off-screen render of the same moment.
+//   node play_test.mjs URL DESKTOP_TROVIK OUT_DIR
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { launch, openGame, waitFor, sleep } from './browser.mjs';
+
+const [url, desktop, outDir] = process.argv.slice(2);
+fs.mkdirSync(outDir, { recursive: true });
+const query = '?lang=en&seed=7&step=fixed';
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) { passed++; console.log(`ok - ${what}`); } else { failed++; console.log(`not ok - ${what} ${detail}`); }
+}
+
+const state = (page) => page.evaluate(() => window.trovik.state());
+const nodeAt = (page, name) => page.evaluate((n) => window.trovik.node(n), name);
+async function waitNode(page, name, timeout = 40000) {
+  await waitFor(page, (n) => { try { return window.trovik.node(n) !== null; } catch (e) { return false; } }, name, timeout);
+  return nodeAt(page, name);
+}
+async function waitScene(page, scene, timeout = 40000) {
+  await waitFor(page, (s) => { try { return window.trovik.state().scene === s; } catch (e) { return false; } }, scene, timeout);
+}
+// Waits until the game's clock has run `seconds` further.
+async function waitGame(page, seconds) {
+  const t0 = (await state(page)).time;
+  await waitFor(page, (t) => window.trovik.state().time >= t, t0 + seconds, 60000);
+}
+// A finger on the glass for two frames, then lifted.
+async function tap(page, name) {
+  const p = await waitNode(page, name);
+  await page.touchscreen.touchStart(p[0], p[1]);
+  await waitGame(page, 2 / 60);
+  await page.touchscreen.touchEnd();
+  await waitGame(page, 2 / 60);
+}
+async function drag(page, from, to, steps = 8) {
+  const a = await waitNode(page, from), b = await waitNode(page, to);
+  await page.touchscreen.touchStart(a[0], a[1]);
+  await waitGame(page, 1 / 60);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps);
+    await waitGame(page, 1 / 60);
+  }
+  await page.touchscreen.touchEnd();
+  await waitGame(page, 2 / 60);
+}
+
+// The frame's pixels at a grid of points, read from the game's canvas, and the
+// same points of a PNG (the desktop's render), decoded by the browser.
+const grid = [];
+for (let y = 20; y < 1280; y += 52) for (let x = 20; x < 720; x += 48) grid.push([x, y]);
+async function canvasPixels(page) {
+  return page.evaluate((pts) => {
+    const c = document.getElementById('canvas');
+    const g = c.getContext('2d');
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    return pts.map(([x, y]) => { const i = (y * c.width + x) * 4; return [d[i], d[i + 1], d[i + 2]]; });
+  }, grid);
+}
+async function pngPixels(page, file) {
+  const uri = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  return page.evaluate(async (src, pts) => {
+    const img = new Image(); img.src = src; await img.decode();
+    const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    return pts.map(([x, y]) => { const i = (y * c.width + x) * 4; return [d[i], d[i + 1], d[i + 2]]; });
+  }, uri, grid);
+}
+function desktopRender(name, script) {
+  const file = path.join(outDir, `desktop-${name}.png`);
+  execFileSync(desktop, ['--screenshot', file, '--lang', 'en', '--seed', '7', '--script', '-'],
+               { input: script, stdio: ['pipe', 'ignore', 'inherit'] });
+  return file;
+}
+async function compare(page, name, script) {
+  await page.screenshot({ path: path.join(outDir, `web-${name}.png`) });
+  const web = await canvasPixels(page);
+  const ref = await pngPixels(page, desktopRender(name, script));
+  const same = web.filter((p, i) => p.every((v, c) => Math.abs(v - ref[i][c]) <= 24)).length;
+  check(same >= 0.95 * grid.length, `the ${name} frame matches the desktop render`,
+        `(${same} of ${grid.length} points within 24)`);
+}
+
+const { browser, close } = await launch();
+try {
+  const { page, log } = await openGame(browser, url + query);
+  // Start-up scene, title, opening: the skip button shows at the opening's end.
+  await waitScene(page, 'SdkLoad');
+  check(true, 'the start-up scene loads');
+  await tap(page, 'SkipButton');
+  const afterSkip = await state(page);
+  const audio = await page.evaluate(() => Module.trovikAudio && [Module.trovikAudio.bgmCtx.state, Module.trovikAudio.seCtx.state]);
+  check(audio && audio[0] === 'running' && audio[1] === 'running', 'sound runs after the first touch', JSON.stringify(audio));
+  await waitScene(page, 'Game');
+  const scenes = (await page.evaluate(() => window.trovik.stats().scenes)).join(' ');
+  check(scenes === 'SdkLoad Title Opening Load Game', 'boot goes through the start-up scene and the opening to stage 1', scenes);
+
+  // Stage 1: the key is in the flower pot on the right; it opens the door.
+  await tap(page, 'Tutorial1Canvas');
+  await tap(page, 'RMoveButton');
+  await waitGame(page, 0.5);
+  await tap(page, 'Pot');
+  await waitGame(page, 1);
+  await compare(page, 'key-found', 'wait 17\ntap SkipButton\nwait 1.5\ntap Tutorial1Canvas\npan R\nwait 0.5\ntap Pot\nwait 1\n');
+  await tap(page, 'GetItemWindow/CloseButton');
+  await waitGame(page, 0.5);
+  await tap(page, 'LMoveButton');
+  await waitGame(page, 0.5);
+  await drag(page, 'Key', 'Door');
+  await waitGame(page, 0.5);
+  await tap(page, 'Door');
+  await waitGame(page, 2);
+  const cleared = await state(page);
+  check(cleared.save && cleared.save._progress === 1, 'clearing stage 1 writes the progress file', JSON.stringify(cleared.save));
+  await waitFor(page, () => window.trovik.state().flushes > 0 && !Module.trovikStorage.busy, null, 10000);
+  const errors = log.filter((l) => l.startsWith('E ') || l.startsWith('PAGEERROR'));
+  check(errors.length === 0, 'no error lines', errors.join(' | '));
+
+  // A reload (a closed tab and a new visit alike) finds the progress kept.
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, () => { try { return window.trovik.state().started; } catch (e) { return false; } }, null, 20000);
+  const again = await state(page);
+  check(again.save && again.save._progress === 1 && again.save._isOpeningWatch === true,
+        'the progress is kept across a reload', JSON.stringify(again.save));
+} catch (e) {
+  check(false, 'the run finished', String(e && e.stack || e));
+} finally {
+  await close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
