@@ -14,3 +14,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$TROVIK_BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300
 # Every reader of outside data under libFuzzer (a clang build of its own).
 tests/fuzz/run_ci.sh
+# The browser build, played in Debian's chromium (its own build directory, build-web).
+tests/web/run_ci.sh

@@ -33,7 +33,8 @@ if [ -z "$simdjson" ]; then
 fi
 
 # Text faces holding just the characters the content uses.
-/usr/bin/python3 tools/web_fonts.py content "$out/inputs/fonts" >/dev/null
+/usr/bin/python3 tools/web_fonts.py content "$out/inputs/fonts" \
+  --drawn-by src/backends/test_sdk/*.cpp src/app/runner/debug_panel.cpp >/dev/null
 
 if [ ! -f "$out/cmake/build.ninja" ]; then
   emcmake cmake -S cmake/web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \

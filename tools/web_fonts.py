@@ -7,7 +7,10 @@ language resource (scenes, stages, settings), and those of the language's own
 resource (Languages/<code>.json). The Japanese face, which the game falls back
 to for any text another face lacks, also holds every resource's characters.
 
-usage: web_fonts.py CONTENT_DIR OUT_DIR [--ttc FILE]
+Texts the program itself draws (the test SDKs' dialog and ads, the debug
+panel) are added from the source files given with --drawn-by.
+
+usage: web_fonts.py CONTENT_DIR OUT_DIR [--ttc FILE] [--drawn-by SOURCE...]
 Needs fontTools' pyftsubset (Debian: fonttools).
 """
 import argparse
@@ -51,6 +54,7 @@ def main():
     parser.add_argument("content")
     parser.add_argument("out")
     parser.add_argument("--ttc", default="/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+    parser.add_argument("--drawn-by", nargs="*", default=[])
     args = parser.parse_args()
 
     every = glob.glob(os.path.join(args.content, "**", "*.json"), recursive=True)
@@ -58,6 +62,9 @@ def main():
     resources = {os.path.splitext(os.path.basename(p))[0]: p for p in every if os.path.dirname(p) == languages}
     shared = characters([p for p in every if os.path.dirname(p) != languages])
     shared.update(chr(c) for c in range(0x20, 0x7F))
+    for source in args.drawn_by:
+        with open(source, encoding="utf-8") as f:
+            shared.update(c for c in f.read() if ord(c) > 0x7F)
     every_resource = characters(resources.values())
 
     os.makedirs(args.out, exist_ok=True)

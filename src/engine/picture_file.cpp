@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -37,7 +40,48 @@ bool ReadPngHeader(std::ifstream& in, PictureInfo& info, long long& width, long 
   return true;
 }
 
+// Whether every chunk after the signature fits in the bytes there are. The
+// decoder grows its buffer to what a chunk's length claims before it reads
+// the chunk: 75 bytes once claimed a gigabyte of compressed pixels.
+bool PngChunksFit(const std::vector<unsigned char>& bytes) {
+  std::size_t at = kPngSignature.size();
+  while (bytes.size() - at >= 8) {
+    const std::uint64_t length = BigEndian32(bytes.data() + at);
+    if (length + 12 > bytes.size() - at) return false;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+    at += static_cast<std::size_t>(length) + 12;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<unsigned char> DecodePictureRgba(const std::filesystem::path& file, int& width, int& height) {
+  width = height = 0;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.is_open() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+  if (bytes.size() >= kPngSignature.size() &&
+      std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0 && !PngChunksFit(bytes))
+    return {};
+  const int size = static_cast<int>(bytes.size());
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  // The size is checked before anything is allocated for the pixels.
+  if (stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) == 0 || !PictureSizeRefusal(w, h).empty())
+    return {};
+  unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+  if (pixels == nullptr) return {};
+  std::vector<unsigned char> rgba;
+  if (PictureSizeRefusal(w, h).empty()) {
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    width = w;
+    height = h;
+  }
+  stbi_image_free(pixels);
+  return rgba;
+}
 
 std::string PictureSizeRefusal(long long width, long long height) {
   // A decoder may report success for a header that names no pixels at all.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace trovik {
 
@@ -26,6 +27,12 @@ struct PictureInfo {
 // Reads the header only: a picture cut short after it is taken here and
 // fails when it is decoded (the renderer reports it once).
 PictureInfo ProbePicture(const std::filesystem::path& file);
+
+// Decodes the file into tightly packed RGBA8 rows, top row first, with its
+// size; empty when it is not a picture, past the size limits, cut short, or
+// a PNG with a chunk that claims more bytes than the file holds. The file is
+// read once, so the size checked is the size decoded.
+std::vector<unsigned char> DecodePictureRgba(const std::filesystem::path& file, int& width, int& height);
 
 // The refusal for a size, or empty when it is within the limits (at least one
 // pixel a side).

@@ -109,24 +109,16 @@ std::shared_ptr<const T> LoadOnce(std::map<std::string, std::shared_ptr<const T>
 }  // namespace
 
 std::vector<unsigned char> Sprite::DecodeRgba() const {
+  // The file may have changed since it was loaded: it is checked again.
   int w = 0;
   int h = 0;
-  int channels = 0;
-  // The file may have changed since it was loaded: its size is checked again
-  // before anything is allocated for it.
-  if (stbi_info(file.c_str(), &w, &h, &channels) == 0 || !PictureSizeRefusal(w, h).empty()) return {};
-  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (pixels == nullptr) return {};
-  if (!PictureSizeRefusal(w, h).empty()) {
-    stbi_image_free(pixels);
-    return {};
-  }
-  std::vector<unsigned char> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(pixels);
-  return rgba;
+  return DecodePictureRgba(file, w, h);
 }
 
-void ResourceStore::AddRoot(fs::path root) { roots_.push_back(std::move(root)); }
+void ResourceStore::AddRoot(fs::path root) {
+  roots_.push_back(std::move(root));
+  lookups_.clear();
+}
 
 bool ResourceStore::IsSafePath(const std::string& path) {
   return !path.empty() && UnsafePathReason(path) == nullptr;
@@ -141,6 +133,12 @@ void ResourceStore::ClearCache() {
   clips_.clear();
   fonts_.clear();
   records_.clear();
+  lookups_.clear();
+}
+
+void ResourceStore::SetLookupsMemoised(bool on) {
+  memoised_ = on;
+  lookups_.clear();
 }
 
 std::optional<fs::path> ResourceStore::Find(const std::string& path, bool reportMissing) {
@@ -149,6 +147,22 @@ std::optional<fs::path> ResourceStore::Find(const std::string& path, bool report
     debug::LogError(fmt::format("Resource path refused ({}): {}", reason, Quoted(path)));
     return std::nullopt;
   }
+  std::optional<fs::path> found;
+  if (const auto it = lookups_.find(path); memoised_ && it != lookups_.end()) {
+    found = it->second;
+  } else {
+    bool refused = false;
+    found = Search(path, refused);
+    if (refused) return std::nullopt;
+    if (memoised_) lookups_.emplace(path, found);
+  }
+  if (!found && reportMissing) {
+    debug::LogError(fmt::format("Resource not found: {} (searched: {})", Quoted(path), RootList(roots_)));
+  }
+  return found;
+}
+
+std::optional<fs::path> ResourceStore::Search(const std::string& path, bool& refused) {
   for (const fs::path& root : roots_) {
     const fs::path candidate = root / path;
     std::error_code ec;
@@ -156,6 +170,7 @@ std::optional<fs::path> ResourceStore::Find(const std::string& path, bool report
     if (!fs::is_regular_file(fs::status(candidate, ec))) continue;
     // The lexical checks keep the path inside the root; a link inside the
     // content could still point anywhere, so compare the resolved locations.
+    refused = true;
     const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
     if (ec) {
       debug::LogError(fmt::format("Resource root cannot be resolved: {} ({}) for {}", root.string(),
@@ -173,10 +188,8 @@ std::optional<fs::path> ResourceStore::Find(const std::string& path, bool report
                                   root.string(), Quoted(path), canonicalFile.string()));
       return std::nullopt;
     }
+    refused = false;
     return canonicalFile;
-  }
-  if (reportMissing) {
-    debug::LogError(fmt::format("Resource not found: {} (searched: {})", Quoted(path), RootList(roots_)));
   }
   return std::nullopt;
 }

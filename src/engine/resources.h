@@ -87,14 +87,27 @@ class ResourceStore {
   // Drops every cached resource (handles held elsewhere stay valid).
   void ClearCache();
 
+  // For a batch tool whose content does not change while it runs (the stage
+  // checker builds one scene thousands of times): each path is looked up on
+  // disk once and its answer, found or missing, reused. Unsafe paths and
+  // missing files still write their lines each time. Off by default, so the
+  // game sees files that appear or go while it runs.
+  void SetLookupsMemoised(bool on);
+
  private:
   std::optional<std::filesystem::path> Find(const std::string& path, bool reportMissing);
+  // The roots searched in order; `refused` when a found file may not be used
+  // (its line written).
+  std::optional<std::filesystem::path> Search(const std::string& path, bool& refused);
 
   std::vector<std::filesystem::path> roots_;
   std::map<std::string, SpriteHandle> sprites_;
   std::map<std::string, AudioClipHandle> clips_;
   std::map<std::string, FontHandle> fonts_;
   std::map<std::string, RecordHandle> records_;
+  bool memoised_ = false;
+  // A path's answer: the resolved file, or none when no root holds it.
+  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> lookups_;
 };
 
 }  // namespace trovik

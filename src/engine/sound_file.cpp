@@ -180,7 +180,7 @@ std::string IdentificationRefusal(std::span<const unsigned char> packet, VorbisS
 
 // Ogg pages: "OggS", version 0, flags, 64-bit granule position, serial,
 // sequence, checksum, the segment count at byte 26 and the segment sizes.
-// Every stream begins (flag 2) with a Vorbis identification header; the
+// The stream begins (flag 2) with a Vorbis identification header; the
 // stream headers sit on pages with granule position 0, samples past them.
 // A page cut short ends the stream, as it does for the decoder.
 PlayableSound CheckOgg(std::span<const unsigned char> bytes) {
@@ -191,6 +191,7 @@ PlayableSound CheckOgg(std::span<const unsigned char> bytes) {
   std::uint64_t packets = 0;
   unsigned longestBlock = 0;
   std::uint32_t lowestRate = kMaxSoundRate;
+  std::uint32_t serial = 0;
   std::size_t at = 0;
   while (bytes.size() - at >= 27) {
     const unsigned char* page = bytes.data() + at;
@@ -213,6 +214,13 @@ PlayableSound CheckOgg(std::span<const unsigned char> bytes) {
     const bool opensStream = (page[5] & 0x02) != 0;
     if (!opensStream && !wholePage) {
       sound.refusal = "an Ogg stream that is not Vorbis";
+      return sound;
+    }
+    // One logical stream: the decoder leaks what it read of a chained link
+    // it cannot open, and no encoder of ours writes chains or multiplexes.
+    if (!wholePage) serial = LittleEndian32(page + 14);
+    if (wholePage && (opensStream || LittleEndian32(page + 14) != serial)) {
+      sound.refusal = "an Ogg file of several streams (one is played)";
       return sound;
     }
     if (opensStream) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <stb_image_write.h>
 
 #include "engine/log.h"
 #include "engine/picture_file.h"
@@ -73,6 +77,28 @@ TEST(PictureSize, ASideOfNoPixelsIsRefused) {
   }
   EXPECT_EQ(PictureSizeRefusal(1, 1), "");
   EXPECT_EQ(PictureSizeRefusal(kMaxPictureSide, 1), "");
+}
+
+// The PNG reader grows its buffer to what a chunk's length claims before it
+// reads the chunk: these 75 bytes asked for 2 GB. Such a file decodes to
+// nothing (the kept fuzz inputs, replayed under a memory limit, catch the
+// allocation itself); a complete picture still decodes.
+TEST(PictureDecode, APngWhoseChunkClaimsMoreThanTheFileIsNotDecoded) {
+  const std::filesystem::path kept =
+      std::filesystem::path(TROVIK_TEST_FIXTURES) / ".." / "fuzz" / "regressions" / "sdl_picture" /
+      "png-idat-claims-a-gigabyte";
+  int w = -1;
+  int h = -1;
+  EXPECT_TRUE(DecodePictureRgba(kept, w, h).empty());
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+
+  TempDir dir;
+  const std::vector<unsigned char> gray(6 * 4 * 4, 200);
+  ASSERT_NE(stbi_write_png((dir.path() / "fine.png").c_str(), 6, 4, 4, gray.data(), 6 * 4), 0);
+  EXPECT_EQ(DecodePictureRgba(dir.path() / "fine.png", w, h), gray);
+  EXPECT_EQ(w, 6);
+  EXPECT_EQ(h, 4);
 }
 
 }  // namespace

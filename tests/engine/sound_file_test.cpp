@@ -91,9 +91,16 @@ std::vector<RefusedSound> RefusedSounds() {
        "an Ogg Vorbis stream of 9 channels (1 to 8 are played)"},
       {"OggBlockSizesSwapped", OggWithAudio(VorbisIdentification(1, 44100, 0x8b)),
        "an Ogg Vorbis stream with a broken identification header"},
-      {"OggSecondStreamAtTwoHertz",
-       OggWithAudio(VorbisIdentification(1, 44100)) + OggWithAudio(VorbisIdentification(1, 2)),
-       "an Ogg Vorbis stream at 2 Hz (8000 to 192000 Hz are played)"},
+      // libvorbisfile leaks what it read of a later link it cannot open.
+      {"OggChained", OggWithAudio(VorbisIdentification(1, 44100)) + OggWithAudio(VorbisIdentification(1, 44100)),
+       "an Ogg file of several streams (one is played)"},
+      {"OggMultiplexed",
+       OggWithAudio(VorbisIdentification(1, 44100)) + [] {
+         std::string other = OggPage(0, 5000, {"xyz"});
+         other[14] = '\x02';  // another serial number
+         return other;
+       }(),
+       "an Ogg file of several streams (one is played)"},
       {"OggBrokenPage", OggWithAudio(VorbisIdentification(1, 44100)) + "OggX" + std::string(40, '\0'),
        "an Ogg stream with a broken page"},
       {"OggThatMayDecodeTooLong", longOgg, "an Ogg Vorbis stream of up to 392.2 seconds (at most 360 are played)"},

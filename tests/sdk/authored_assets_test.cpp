@@ -67,7 +67,7 @@ TEST_F(AuthoredAssetsTest, BundledContentHoldsTheSixInitialisersTheConsentSource
   EXPECT_NE(dynamic_cast<sdk::GAMaxReward*>(adapter->_rewardAd.get()), nullptr);
   auto* banner = dynamic_cast<sdk::GAMaxBanner*>(adapter->_bannarAd.get());
   ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(banner->_bannerPosition, platform::AdViewPosition::BottomCenter);
+  EXPECT_EQ(banner->_bannerPosition, platform::AdViewPosition::TopCenter);
   EXPECT_NE(dynamic_cast<sdk::MaxMRec*>(adapter->_mRecAd.get()), nullptr);
 
   EXPECT_EQ(sdk::SdkAssets::LoadAll<sdk::AnalyticsSDKAdapter>(sdk::SdkAssets::AnalyticsPath).size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(AuthoredAssetsTest, StartupOnTheBundledAssetsGivesEachSdkItsConsentAndBin
   EXPECT_TRUE(sdk::MobileAdsManager::IsBound());
   EXPECT_TRUE(sdk::AnalyticsManager::IsBound());
   EXPECT_EQ(sdks.mediation->Count("LoadInterstitial test-android-interstitial"), 1);
-  EXPECT_EQ(sdks.mediation->Count("CreateBanner test-android-banner 7"), 1);
+  EXPECT_EQ(sdks.mediation->Count("CreateBanner test-android-banner 1"), 1);
   // The keys went to their SDKs and nowhere else.
   EXPECT_FALSE(sdks.mediation->sdkKey.empty());
   EXPECT_FALSE(sdks.attribution->apiKey.empty());

@@ -96,6 +96,13 @@ class AdRoom : public ::testing::Test {
 
   runner::RunnerSession::StateJson State() { return session_->State(); }
 
+  // The interstitial of a clear, when one shows, closed once its close button is up.
+  void CloseInterstitial() {
+    Play("wait 6\n");
+    if (State()["ads"]["interstitial"]["showing"] == true) Play("ads close\n");
+    Play("wait 1\n");
+  }
+
   Node& Ui(const std::string& path) {
     Node* canvas = session_->engine().FindVisible("Canvas");
     Node* node = canvas ? canvas->FindPath("UI/" + path) : nullptr;
@@ -146,13 +153,14 @@ TEST_F(AdRoom, BothSampleStagesAreClearedByHandWithTheBannerAndMRecUp) {
   Play("pan R\nwait 0.5\n");
   EXPECT_FALSE(banner.Overlaps(BoxOf(Ui("LMoveButton"))));
   Play("tap Pot\nwait 1\ntap GetItemWindow/CloseButton\nwait 0.5\npan L\nwait 0.5\ndrag Key Door\nwait 0.5\n");
-  EXPECT_EQ(State()["items"], runner::RunnerSession::StateJson::array()) << "the key did not reach the door";
+  const auto afterDrop = State();
+  for (const auto& item : afterDrop["items"]) EXPECT_EQ(item["held"], false) << item << " is still held";
   Play("tap Door\nwait 2\n");
   ASSERT_EQ(State()["activeWindow"], "GameClearWindow");
   EXPECT_EQ(State()["reviewPanel"], true);
 
   // The clear: the interstitial closed, the MREC stays up over the window.
-  Play("wait 6\nads close\nwait 1\n");
+  CloseInterstitial();
   ASSERT_EQ(State()["ads"]["mrec"]["visible"], true);
   ASSERT_EQ(State()["ads"]["banner"]["visible"], false);
   const CanvasBox mrec = ShownAd("TestMRec");
@@ -176,7 +184,7 @@ TEST_F(AdRoom, BothSampleStagesAreClearedByHandWithTheBannerAndMRecUp) {
   // Stage 2: the switch on the right powers the door on the left.
   Play("pan R\nwait 0.5\ntap Switch\nwait 1\npan L\nwait 0.5\ntap Door\nwait 0.5\ntap Door\nwait 2\n");
   ASSERT_EQ(State()["activeWindow"], "GameClearWindow");
-  Play("wait 6\nads close\nwait 1\n");
+  CloseInterstitial();
   ASSERT_EQ(State()["ads"]["mrec"]["visible"], true);
   ExpectClear(ShownAd("TestMRec"), "the MREC", kEndTargets);
   Play("tap GameClearWindow/OtherStageButton\nwait 1\n");

@@ -3,13 +3,16 @@
 // cleared by taps and a drag of the touchscreen, the page is reloaded and the
 // progress is still there. Frames are compared at chosen pixels with the
 // desktop's off-screen render of the same moment.
-//   node play_test.mjs URL DESKTOP_TROVIK OUT_DIR
+//   node play_test.mjs --desktop TROVIK --out DIR URL     (tests/web/serve.sh gives the URL)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, openGame, waitFor, sleep } from './browser.mjs';
 
-const [url, desktop, outDir] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const option = (name) => { const i = args.indexOf(name); return i >= 0 ? args.splice(i, 2)[1] : undefined; };
+const desktop = option('--desktop'), outDir = option('--out') || 'web-test-output';
+const url = args[0];
 fs.mkdirSync(outDir, { recursive: true });
 const query = '?lang=en&seed=7&step=fixed';
 let passed = 0, failed = 0;
@@ -31,16 +34,30 @@ async function waitGame(page, seconds) {
   const t0 = (await state(page)).time;
   await waitFor(page, (t) => window.trovik.state().time >= t, t0 + seconds, 60000);
 }
+// The taps made, with the game's frame at each: the desktop render replays
+// them at the same frames (a runner tap takes two frames).
+const played = [];
+function replayScript(frameNow) {
+  let at = 0, script = '';
+  for (const { line, frame, takes } of played) {
+    script += `frames ${Math.max(0, frame - at)}\n${line}\n`;
+    at = Math.max(at, frame) + takes;
+  }
+  return script + `frames ${Math.max(0, frameNow - at)}\n`;
+}
 // A finger on the glass for two frames, then lifted.
 async function tap(page, name) {
   const p = await waitNode(page, name);
+  played.push({ line: `tap ${name}`, frame: (await state(page)).frame, takes: 2 });
   await page.touchscreen.touchStart(p[0], p[1]);
   await waitGame(page, 2 / 60);
   await page.touchscreen.touchEnd();
   await waitGame(page, 2 / 60);
 }
-async function drag(page, from, to, steps = 8) {
+// Press, six moves a frame apart, release: the runner's drag.
+async function drag(page, from, to, steps = 6) {
   const a = await waitNode(page, from), b = await waitNode(page, to);
+  played.push({ line: `drag ${from} ${to}`, frame: (await state(page)).frame, takes: steps + 2 });
   await page.touchscreen.touchStart(a[0], a[1]);
   await waitGame(page, 1 / 60);
   for (let i = 1; i <= steps; i++) {
@@ -75,17 +92,22 @@ async function pngPixels(page, file) {
 }
 function desktopRender(name, script) {
   const file = path.join(outDir, `desktop-${name}.png`);
-  execFileSync(desktop, ['--screenshot', file, '--lang', 'en', '--seed', '7', '--script', '-'],
-               { input: script, stdio: ['pipe', 'ignore', 'inherit'] });
+  fs.writeFileSync(path.join(outDir, `desktop-${name}.txt`), script);
+  // A fresh data directory, as the fresh page has.
+  const saveDir = fs.mkdtempSync(path.join(outDir, 'desktop-save-'));
+  execFileSync(desktop, ['--screenshot', file, '--lang', 'en', '--seed', '7', '--save-dir', saveDir,
+    // The page, like the window, has every ad format fill.
+    '--ad-fill', 'banner=fill,mrec=fill,interstitial=fill,rewarded=fill', '--script', '-'],
+               { input: script, stdio: ['pipe', 'ignore', 'pipe'] });
   return file;
 }
-async function compare(page, name, script) {
+async function compare(page, name) {
+  const script = replayScript((await state(page)).frame);
   await page.screenshot({ path: path.join(outDir, `web-${name}.png`) });
   const web = await canvasPixels(page);
   const ref = await pngPixels(page, desktopRender(name, script));
   const same = web.filter((p, i) => p.every((v, c) => Math.abs(v - ref[i][c]) <= 24)).length;
-  check(same >= 0.95 * grid.length, `the ${name} frame matches the desktop render`,
-        `(${same} of ${grid.length} points within 24)`);
+  check(same >= 0.95 * grid.length, `the ${name} frame matches the desktop render (${same} of ${grid.length} points)`);
 }
 
 const { browser, close } = await launch();
@@ -108,13 +130,14 @@ try {
   await waitGame(page, 0.5);
   await tap(page, 'Pot');
   await waitGame(page, 1);
-  await compare(page, 'key-found', 'wait 17\ntap SkipButton\nwait 1.5\ntap Tutorial1Canvas\npan R\nwait 0.5\ntap Pot\nwait 1\n');
+  await compare(page, 'key-found');
   await tap(page, 'GetItemWindow/CloseButton');
   await waitGame(page, 0.5);
   await tap(page, 'LMoveButton');
   await waitGame(page, 0.5);
   await drag(page, 'Key', 'Door');
   await waitGame(page, 0.5);
+  await compare(page, 'key-used');
   await tap(page, 'Door');
   await waitGame(page, 2);
   const cleared = await state(page);

@@ -99,6 +99,23 @@ TEST_F(MixerSoundTest, ARefusedSoundIsSilentWithOneLineAndItsEffectEndsAtOnce) {
                                      "Sound \"Sounds/other.mid\": cannot be played: not a WAV or Ogg Vorbis sound"));
 }
 
+// Chained Ogg files whose later link is broken: libvorbisfile leaked what it
+// had read of that link (the fuzzer's find, kept as its inputs).
+TEST_F(MixerSoundTest, AChainedOggIsRefusedBeforeTheDecoderSeesIt) {
+  for (const char* name : {"ogg-chain-broken-second-link", "ogg-chain-broken-third-link"}) {
+    SCOPED_TRACE(name);
+    Log::Get().Clear();
+    const auto clip = std::make_shared<const AudioClip>(AudioClip{
+        name, std::filesystem::path(TROVIK_TEST_FIXTURES) / ".." / "fuzz" / "regressions" / "sdl_sound" / name});
+    audio_->PlaySe(clip, 1, 0, 1, true, nullptr);
+    audio_->PlayBgm(clip, 1, 0, 1, true, true);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_THAT(ErrorLines(), ::testing::ElementsAre(fmt::format(
+                                  "Sound \"{}\": cannot be played: an Ogg file of several streams (one is played)", name)));
+  }
+}
+
 TEST_F(MixerSoundTest, TheSamplesThereAreOfADataChunkClaimingFourGigabytes) {
   const AudioClipHandle clip = Clip("claims.wav", Riff(FormatChunk({}) + DataChunk(0xfffffff0u, std::string(2000, '\x01'))));
   audio_->PlaySe(clip, 1, 0, 1, true, nullptr);

@@ -88,6 +88,9 @@ SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, in
   runner::RunnerOptions options;
   options.contentRoots = roots;
   session_ = std::make_unique<runner::RunnerSession>(options, discard_);
+  // The content stays as it is while the search runs: each file is looked
+  // up once, not on every build of the Game scene.
+  session_->engine().resources().SetLookupsMemoised(true);
   commands_ = runner::ScriptCommands();
   // A long search would otherwise keep every log line it ever wrote.
   Log::Get().SetKeepLines(false);
