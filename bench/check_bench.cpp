@@ -1,9 +1,12 @@
 // The stage checker's search on a generated stage of K independent
 // sub-puzzles (K dials of three positions each, and a door that opens when
 // every dial shows its mark), so the state space grows as 3^K. Reports the
-// states explored and states per second for K = 1..4.
+// states explored, the replays from a fresh build, and states per second of
+// wall time and of the process's CPU time (a shared machine stretches the
+// first) for K = 1..5.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -79,10 +82,12 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
   const std::vector<fs::path> roots = {root, fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
                                        fs::path(TROVIK_CONTENT_DIR)};
   std::int64_t states = 0, replays = 0;
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     trovik::check::SearchSession session(roots, 0);
+    const std::clock_t cpuStart = std::clock();
     const auto x = trovik::check::Explore(session, {}, false);
+    cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (!x.complete || x.firstClear < 0) state.SkipWithError(("not explored: " + x.error).c_str());
     states += static_cast<std::int64_t>(x.states.size());
     replays += x.replays;
@@ -93,7 +98,8 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
   state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
   state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
   state.counters["states_per_s"] = seconds > 0 ? static_cast<double>(states) / seconds : 0;
+  state.counters["states_per_cpu_s"] = cpuSeconds > 0 ? static_cast<double>(states) / cpuSeconds : 0;
 }
-BENCHMARK(BM_ProveSubPuzzles)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProveSubPuzzles)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -97,7 +97,7 @@ bool CheckReadable(const std::string& path, const fs::path& file) {
 // loads. Failures are not cached: the error line is written again on the next
 // try, and a file that appears later (a stage pack download) is picked up.
 template <class T, class Make>
-std::shared_ptr<const T> LoadOnce(std::map<std::string, std::shared_ptr<const T>>& cache,
+std::shared_ptr<const T> LoadOnce(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
                                   const std::string& path, Make make) {
   if (path.empty()) return nullptr;
   if (const auto it = cache.find(path); it != cache.end()) return it->second;

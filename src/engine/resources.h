@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -101,13 +102,13 @@ class ResourceStore {
   std::optional<std::filesystem::path> Search(const std::string& path, bool& refused);
 
   std::vector<std::filesystem::path> roots_;
-  std::map<std::string, SpriteHandle> sprites_;
-  std::map<std::string, AudioClipHandle> clips_;
-  std::map<std::string, FontHandle> fonts_;
-  std::map<std::string, RecordHandle> records_;
+  std::unordered_map<std::string, SpriteHandle> sprites_;
+  std::unordered_map<std::string, AudioClipHandle> clips_;
+  std::unordered_map<std::string, FontHandle> fonts_;
+  std::unordered_map<std::string, RecordHandle> records_;
   bool memoised_ = false;
   // A path's answer: the resolved file, or none when no root holds it.
-  std::map<std::string, std::optional<std::filesystem::path>, std::less<>> lookups_;
+  std::unordered_map<std::string, std::optional<std::filesystem::path>> lookups_;
 };
 
 }  // namespace trovik

@@ -30,8 +30,13 @@ constexpr std::array<std::pair<std::string_view, TextAlignment>, 9> kAlignments 
     {"LowerRight", TextAlignment::LowerRight},
 }};
 
+// Built for every key read, so plainly rather than through a format.
 std::string Join(const std::string& where, std::string_view key) {
-  return where.empty() ? std::string(key) : fmt::format("{}.{}", where, key);
+  if (where.empty()) return std::string(key);
+  std::string joined;
+  joined.reserve(where.size() + 1 + key.size());
+  joined.append(where).append(1, '.').append(key);
+  return joined;
 }
 
 std::string Indexed(const std::string& where, std::string_view list, size_t index) {

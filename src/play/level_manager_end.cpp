@@ -178,6 +178,9 @@ void LevelManager::GameRetry() {
 
 void LevelManager::GameExit() {
   connectLevelNumber = 1;
+  // The banner belongs to play: left up, it would stay over stage select (and
+  // every screen after it) until the next stage hides it at its end.
+  MobileAdsManager::HideBanner();
   MobileAdsManager::HideMRec();
   if (RandomStageManager* random = RandomStageManager::Instance()) random->RandomModeDeactivate();
   SceneManager::LoadScene(SceneID::Select, false);

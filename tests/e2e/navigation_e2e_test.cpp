@@ -109,6 +109,20 @@ TEST(StageEndRun, OtherStagesLeaveForStageSelect) {
   EXPECT_EQ(r.Scenes().back(), "Select");
 }
 
+TEST(StageEndRun, LeavingFromTheMenuTakesTheBannerDownWithThePlay) {
+  SaveDir save(json{{"_progress", 5}});
+  auto r = Play(OnStage(1, "ads ready\nwait 2\ndump\ntap MenuButton\nframes 30\n"
+                           "tap MenuPanel/OtherStageButton\nframes 2\ndump\n"),
+                save.launch());
+  ASSERT_EQ(r.status, 0) << r.Dump();
+  // In play the banner is up ...
+  EXPECT_EQ(r.State(0)["ads"]["banner"]["visible"], true) << r.Dump();
+  // ... and it does not follow the player to stage select, where it would
+  // cover the screen's buttons.
+  EXPECT_EQ(r.State(1)["scene"], "Select");
+  EXPECT_EQ(r.State(1)["ads"]["banner"]["visible"], false) << r.Dump();
+}
+
 TEST(StageEndRun, ConnectedStagesChainAndRefuseBadNames) {
   SaveDir save;
   auto r = Play(OnStage(2, R"(

@@ -128,6 +128,19 @@ try {
   await tap(page, 'Tutorial1Canvas');
   await tap(page, 'RMoveButton');
   await waitGame(page, 0.5);
+  // A second finger is ignored: the first rests on the wall, the second taps the pot.
+  const pot = await waitNode(page, 'Pot');
+  const cdp = await page.createCDPSession();
+  const wall = { x: 180, y: 200, id: 1 }, second = { x: pot[0], y: pot[1], id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [wall] });
+  await waitGame(page, 2 / 60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [wall, second] });
+  await waitGame(page, 2 / 60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [wall] });
+  await waitGame(page, 2 / 60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitGame(page, 1);
+  check(await nodeAt(page, 'GetItemWindow') === null, 'a second finger does not tap');
   await tap(page, 'Pot');
   await waitGame(page, 1);
   await compare(page, 'key-found');
@@ -140,6 +153,20 @@ try {
   await compare(page, 'key-used');
   await tap(page, 'Door');
   await waitGame(page, 2);
+  // The page hidden (another tab, the phone's home screen) pauses the game and its sound.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenState = await state(page);
+  await sleep(300);  // a context suspends asynchronously
+  const suspended = await page.evaluate(() => Module.trovikAudio.bgmCtx.state);
+  await setHidden(false);
+  const shown = await state(page);
+  check(hiddenState.audio.appPaused && !shown.audio.appPaused, 'hiding the page pauses the game and showing it resumes');
+  check(suspended !== 'running', 'the sound stops while the page is hidden', suspended);
   const cleared = await state(page);
   check(cleared.save && cleared.save._progress === 1, 'clearing stage 1 writes the progress file', JSON.stringify(cleared.save));
   await waitFor(page, () => window.trovik.state().flushes > 0 && !Module.trovikStorage.busy, null, 10000);

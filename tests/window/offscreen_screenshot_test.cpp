@@ -45,7 +45,7 @@ struct Expected {
 // Output pixel = (720 + x, 640 - y) of stage point (x, y); see the stage's
 // make_stage.py for the layout.
 const Expected kPoints[] = {
-    {"background tinted by the stage colour", 60, 200, Tinted(230, 230, 230)},
+    {"background tinted by the stage colour", 60, 300, Tinted(230, 230, 230)},
     {"the Box where the tap moved it", 160, 520, Tinted(40, 80, 220)},
     {"no Box where it stood before the tap", 160, 340, Tinted(230, 230, 230)},
     {"the Lock turned green by the dropped Key", 520, 340, Tinted(40, 200, 40)},
@@ -107,7 +107,7 @@ TEST_F(OffscreenScreenshot, ShowsEachEffectAtItsPoint) {
 }
 
 // The HUD's stage caption, "ステージ1" in the text colour of the Game scene,
-// sits at the top centre inside a framed plate: its strokes must be there,
+// sits at the top centre inside a framed plate, below the banner's strip: its strokes must be there,
 // across the whole caption, and the box is chosen inside the plate's frame.
 TEST_F(OffscreenScreenshot, DrawsTheJapaneseCaption) {
   ASSERT_TRUE(picture_->has_value()) << result_->Dump();
@@ -124,11 +124,11 @@ TEST_F(OffscreenScreenshot, DrawsTheJapaneseCaption) {
   };
   // Five characters at 44 px: hundreds of stroke pixels, spread over the
   // whole caption (the katakana on the left, the digit on the right).
-  EXPECT_GT(inked(262, 44, 462, 96), 400);
-  EXPECT_GT(inked(262, 44, 300, 96), 60) << "first character";
-  EXPECT_GT(inked(424, 44, 462, 96), 60) << "last character";
+  EXPECT_GT(inked(262, 156, 462, 208), 400);
+  EXPECT_GT(inked(262, 156, 300, 208), 60) << "first character";
+  EXPECT_GT(inked(424, 156, 462, 208), 60) << "last character";
   // Below the caption the stage background is untouched.
-  EXPECT_EQ(inked(250, 140, 470, 200), 0);
+  EXPECT_EQ(inked(250, 252, 470, 312), 0);
 }
 
 // A picture wider than the canvas's proportions: the canvas in the middle at

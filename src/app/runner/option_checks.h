@@ -57,6 +57,9 @@ struct SdkLaunchOptions {
   std::map<std::string, int> adFill;
   // Per initialiser name.
   std::map<std::string, SdkFault> faults;
+  // Whether the test analytics keep their events in the event store; the
+  // stage checker, which starts a stage thousands of times, keeps none.
+  bool storeEvents = true;
 };
 
 // Adds --geo, --consent, --dev-build, --ad-fill and --sdk-fault to `app`,

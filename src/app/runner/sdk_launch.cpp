@@ -79,6 +79,7 @@ testsdk::TestSdkOptions TestSdkOptionsFor(const SdkLaunchOptions& o, bool develo
   t.geography = GeographyOf(o.geo);
   t.storedConsent = o.consent;
   t.developmentBuild = developmentBuild;
+  t.storeEvents = o.storeEvents;
   for (const auto& [name, code] : o.adFill)
     if (const auto format = testsdk::ParseAdFormat(name))
       t.adFill[*format] = code == 0 ? testsdk::AdFill::Fill() : testsdk::AdFill::Error(code);
