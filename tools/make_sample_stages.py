@@ -368,6 +368,157 @@ def stage_do_not_press_hall():
     }
 
 
+LIFT = "Stages/Lift/"
+DING_SOUND = "Sounds/ding.wav"
+HUM_SOUND = "Sounds/hum.wav"
+MUZAK_SOUND = "Sounds/muzak.wav"
+
+
+def stage_stuck_lift():
+    """The lift stopped between floors 3 and 4 because somebody pulled the stop lever behind a screwed hatch.
+    The doors and the floor display are masks: the doors slide into the wall, the numbers scroll behind the window."""
+    coin = LIFT + "coin.png"
+    # The doorway clips its two door panels, so they vanish into the frame as they slide apart.
+    doorway = obj("Doorway", (-585, FLOOR_Y + 230), [
+        state([LIFT + "doorway.png"], [on(TAP, [sound(DOOR_SOUND)])]),
+        state([LIFT + "doorway.png"], [on(TAP, [player_state(1), sound(CHIME_SOUND), delay(0.5), clear()])]),
+    ], mask=True, children=[
+        obj("DoorL", (-65, 0), [state([LIFT + "door_panel.png"], [on(TAP, [sound(DOOR_SOUND)])])]),
+        obj("DoorR", (65, 0), [state([LIFT + "door_panel.png"], [on(TAP, [sound(DOOR_SOUND)])])], reverse=True),
+    ])
+    # The floor display: numbers 5..1 on a strip behind a window; stuck half-way between 3 and 4.
+    indicator = obj("Indicator", (-585, 280), [state([LIFT + "indicator.png"], [])], layer=6, mask=True,
+                    children=[obj("Strip", (0, -45), [state([LIFT + "strip.png"], [])])])
+    hatch = obj("Hatch", (-130, FLOOR_Y + 60), [
+        state([LIFT + "hatch.png"], [
+            on(TAP, [sound(DOOR_SOUND)]),
+            on(DRAG, [drop_item("Coin"), sound(SWITCH_SOUND), delay(0.35), sound(SWITCH_SOUND), delay(0.35),
+                      sound(SWITCH_SOUND), delay(0.35), spawn("Lever"), rotate("Hatch", 80, 0.5),
+                      move("Hatch", -80, -340, 0.6, 30), delay(0.7), sound(DOOR_SOUND), set_state("Hatch", 1)],
+               sprite=coin),
+        ]),
+        state([LIFT + "hatch.png"], []),
+    ], layer=3)
+    # Pulled to the left; pushing it back is a mirror of the same picture. Then the lift creeps up to 4.
+    lever = obj("Lever", (-130, FLOOR_Y + 60), [
+        state([LIFT + "lever.png"], [on(TAP, [
+            mirror("Lever"), sound(SWITCH_SOUND), set_state("Lever", 1), delay(0.8), sound(HUM_SOUND),
+            move("Strip", 0, -90, 1.6, 10), delay(1.8), sound(DING_SOUND), delay(0.6),
+            move("DoorL", -195, 0, 0.9, 7), move("DoorR", 195, 0, 0.9, 7), delay(1.0),
+            hide("DoorL"), hide("DoorR"), set_state("Doorway", 1)])]),
+        state([LIFT + "lever.png"], [on(TAP, [sound(SWITCH_SOUND)])]),
+    ], layer=5, spawn=False)
+    panel = obj("Panel", (560, 60), [state([LIFT + "panel.png"], [on(TAP, [sound(BUZZ_SOUND)])])])
+    speaker = obj("Speaker", (150, 360), [
+        state([LIFT + "speaker_a.png", LIFT + "speaker_b.png"], [on(TAP, [sound(MUZAK_SOUND), delay(1.2)])],
+              animation=0.45),
+    ], layer=6)
+    coin_obj = obj("FloorCoin", (190, FLOOR_Y - 170), [
+        state([coin], [on(TAP, [hide("FloorCoin"), get("Coin")])]),
+    ])
+    return {
+        "_version": "1.0.6", "_stageNumber": 5, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": LIFT + "background.png", "_stageSelectImage": LIFT + "select.png",
+        "_stageItems": [{"_sprite": coin, "_name": "Coin"}],
+        "_stageObjects": [doorway, indicator, hatch, lever, panel, speaker, coin_obj],
+        "_startEventContainers": [fade_in(0.5), sound(MUZAK_SOUND)],
+        "_hintTexts": texts(
+            "ボタンは反応しない。\n左下のパネルの絵をよく見よう。\nネジを回せる物が落ちていない？",
+            "The buttons are dead. Look at the picture on the little hatch by the floor. "
+            "Is anything lying around that could turn a screw?",
+            "按钮没有反应。仔细看看地板旁边那块小盖板上的图。附近有没有能拧螺丝的东西？",
+            "按鈕沒有反應。仔細看看地板旁邊那塊小蓋板上的圖。附近有沒有能轉螺絲的東西？",
+            "버튼은 반응이 없어요. 바닥 옆 작은 덮개의 그림을 잘 보세요. 나사를 돌릴 만한 물건이 떨어져 있지 않나요?"),
+        "_answerTexts": texts(
+            "右の床の硬貨を拾い、左の小さなパネルに\nドラッグしてネジを外す。中のレバーをタップして\n戻すとエレベーターが4階に着く。\n開いたドアをタップ。",
+            "Pick up the coin on the floor on the right and drag it onto the small hatch on the left to undo the "
+            "screws. Tap the lever behind it to push it back: the lift creeps up to floor 4. Tap the open doorway.",
+            "捡起右边地上的硬币，拖到左边的小盖板上拧下螺丝。点击里面的拉杆把它推回去，电梯就会升到4楼。"
+            "再点击打开的门口。",
+            "撿起右邊地上的硬幣，拖到左邊的小蓋板上轉下螺絲。點擊裡面的拉桿把它推回去，電梯就會升到4樓。"
+            "再點擊打開的門口。",
+            "오른쪽 바닥의 동전을 주워 왼쪽의 작은 덮개로 드래그해 나사를 푸세요. 안쪽 레버를 탭해 되돌리면 "
+            "엘리베이터가 4층에 도착합니다. 열린 문을 탭하세요."),
+    }
+
+
+FLAT = "Stages/Flat/"
+MEOW_SOUND = "Sounds/meow.wav"
+HISS_SOUND = "Sounds/hiss.wav"
+
+
+def stage_cat_sitter():
+    """Cat-sitting, locked in: the spare key is under the cat, and the cat never moves while anyone watches.
+    His screen-move list runs when the player pans away from him; with food in his bowl he goes to eat."""
+    key, fish = ROOM + "key.png", FLAT + "fish.png"
+    door = obj("Door", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [sound(DOOR_SOUND)]),
+            on(DRAG, [drop_item("Key"), set_state("Door", 1), sound(DOOR_SOUND)], sprite=key),
+        ]),
+        state([ROOM + "door_open.png"], [on(TAP, [player_state(1), sound(MEOW_SOUND), delay(0.6), clear()])]),
+    ])
+    fridge = obj("Fridge", (-195, FLOOR_Y + 180), [
+        state([FLAT + "fridge_closed.png"], [on(TAP, [sound(DOOR_SOUND), set_state("Fridge", 1)])]),
+        state([FLAT + "fridge_open.png"], [on(TAP, [get("Fish"), set_state("Fridge", 2)])]),
+        state([FLAT + "fridge_empty.png"], [on(TAP, [sound(DOOR_SOUND), set_state("Fridge", 3)])]),
+        state([FLAT + "fridge_closed.png"], [on(TAP, [sound(DOOR_SOUND), set_state("Fridge", 2)])]),
+    ])
+    chair = obj("Armchair", (580, FLOOR_Y + 90), [state([FLAT + "armchair.png"], [])], layer=7)
+    # The key lies on the seat under the cat, its end poking out; reaching for it while he sits there earns a hiss.
+    key_obj = obj("SpareKey", (640, FLOOR_Y + 110), [
+        state([key], [
+            on(TAP, [if_state("Cat", 1, 1, 2)]),
+            on(NONE, [hide("SpareKey"), get("Key")]),
+            on(NONE, [sound(HISS_SOUND), mirror("Cat")]),
+        ]),
+    ], layer=6)
+    # Tapped, he turns his back on you. Once the player pans away, a full bowl gets him off the key; he eats
+    # head-down behind the bowl's rim (a layer change).
+    cat = obj("Cat", (570, FLOOR_Y + 175), [
+        state([FLAT + "cat_sit_a.png", FLAT + "cat_sit_b.png"], [
+            on(TAP, [mirror("Cat"), sound(MEOW_SOUND)]),
+            on(PAN, [if_state("Bowl", 1, 2, 3)]),
+            on(NONE, [set_state("Cat", 1), move("Cat", 150, FLOOR_Y - 130, 0), set_layer("Cat", 6)]),
+            on(NONE, []),
+        ], animation=0.7),
+        state([FLAT + "cat_eat_a.png", FLAT + "cat_eat_b.png"], [on(TAP, [sound(MEOW_SOUND)])], animation=0.3),
+    ], layer=3)
+    bowl = obj("Bowl", (150, FLOOR_Y - 180), [
+        state([FLAT + "bowl_empty.png"], [
+            on(TAP, [sound(POP_SOUND)]),
+            on(DRAG, [drop_item("Fish"), sound(POP_SOUND), set_state("Bowl", 1)], sprite=fish),
+        ]),
+        state([FLAT + "bowl_full.png"], []),
+    ], layer=3)
+    return {
+        "_version": "1.0.6", "_stageNumber": 6, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": FLAT + "background.png", "_stageSelectImage": FLAT + "select.png",
+        "_stageItems": [{"_sprite": fish, "_name": "Fish"}, {"_sprite": key, "_name": "Key"}],
+        "_stageObjects": [door, fridge, chair, key_obj, cat, bowl],
+        "_startEventContainers": [fade_in(0.5)],
+        "_hintTexts": texts(
+            "鍵は猫の下。猫は見られている間は\n絶対に動かない。\nお腹がすいたら…？",
+            "The key is under the cat, and a cat never moves while you are watching. What if he were hungry?",
+            "钥匙在猫身子底下，而猫被人看着的时候绝对不动。要是它饿了呢？",
+            "鑰匙在貓身子底下，而貓被人看著的時候絕對不動。要是牠餓了呢？",
+            "열쇠는 고양이 밑에 있어요. 고양이는 누가 보고 있으면 절대 움직이지 않아요. 배가 고프다면…?"),
+        "_answerTexts": texts(
+            "冷蔵庫を2回タップして魚を取り、\n右の猫の皿にドラッグ。左の部屋へ移動して\nからまた戻ると、猫は食事中。\n椅子の鍵を取り、ドアに使ってタップ。",
+            "Tap the fridge twice to take the fish and drag it onto the cat's bowl on the right. Go back to the left "
+            "and then return: the cat has gone to eat. Take the key from the armchair, use it on the door and tap "
+            "the door.",
+            "点击冰箱两次拿到鱼，拖到右边的猫碗里。先回到左边再回来，猫已经去吃饭了。拿走扶手椅上的钥匙，"
+            "用在门上，再点击门。",
+            "點擊冰箱兩次拿到魚，拖到右邊的貓碗裡。先回到左邊再回來，貓已經去吃飯了。拿走扶手椅上的鑰匙，"
+            "用在門上，再點擊門。",
+            "냉장고를 두 번 탭해 생선을 얻고 오른쪽 고양이 밥그릇으로 드래그하세요. 왼쪽으로 갔다가 다시 "
+            "돌아오면 고양이가 밥을 먹고 있어요. 안락의자의 열쇠를 얻어 문에 사용하고 문을 탭하세요."),
+    }
+
+
 def write(rel, record):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -382,6 +533,8 @@ STAGES = [
     ("Stages/stage002.json", stage_dark_room),
     ("Stages/stage003.json", stage_sleeping_guard),
     ("Stages/stage004.json", stage_do_not_press),
+    ("Stages/stage005.json", stage_stuck_lift),
+    ("Stages/stage006.json", stage_cat_sitter),
 ]
 # Connected stages, reached by a stage-change step, under LevelDatas/.
 CONNECTED = [

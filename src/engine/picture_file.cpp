@@ -1,5 +1,6 @@
 #include "engine/picture_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -54,16 +55,60 @@ bool PngChunksFit(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// Why the JPEG's Huffman tables would overrun the decoder's, or empty. The
+// decoder copies as many code lengths and values as a table's sixteen counts
+// add up to (up to 4080) into room for 256: a 24-byte file wrote past it.
+// Walks every marker segment, the scans' coded bytes skipped.
+std::string JpegTableRefusal(const std::vector<unsigned char>& bytes) {
+  constexpr const char* kBroken = "a JPEG with a broken Huffman table";
+  std::size_t at = 2;  // after the start-of-image marker
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xff) {
+      ++at;  // coded bytes of a scan (0xff is stuffed as 0xff 0x00)
+      continue;
+    }
+    const unsigned char marker = bytes[at + 1];
+    if (marker == 0xff || marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+      ++at;  // fill byte, stuffed byte, or a marker without a length
+      continue;
+    }
+    if (marker == 0xd9) return {};
+    const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length < 2) return kBroken;
+    const std::size_t end = std::min(bytes.size(), at + 2 + length);
+    if (marker == 0xc4) {
+      for (std::size_t t = at + 4; t < end;) {
+        if (t + 17 > end) return kBroken;
+        std::size_t codes = 0;
+        for (std::size_t i = 1; i <= 16; ++i) codes += bytes[t + i];
+        if (codes > 256 || t + 17 + codes > end) return kBroken;
+        t += 17 + codes;
+      }
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
+bool IsJpeg(const std::vector<unsigned char>& bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+std::vector<unsigned char> ReadAll(std::ifstream& in) {
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 std::vector<unsigned char> DecodePictureRgba(const std::filesystem::path& file, int& width, int& height) {
   width = height = 0;
   std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<unsigned char> bytes = ReadAll(in);
   if (!in.is_open() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
   if (bytes.size() >= kPngSignature.size() &&
       std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0 && !PngChunksFit(bytes))
     return {};
+  if (IsJpeg(bytes) && !JpegTableRefusal(bytes).empty()) return {};
   const int size = static_cast<int>(bytes.size());
   int w = 0;
   int h = 0;
@@ -105,11 +150,21 @@ PictureInfo ProbePicture(const std::filesystem::path& file) {
     info.refusal = PictureSizeRefusal(width, height);
     if (!info.ok()) return info;
   }
-  in.close();
+  in.clear();
+  in.seekg(0);
+  const std::vector<unsigned char> bytes = ReadAll(in);
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    info.refusal = "too large a file";
+    return info;
+  }
+  if (IsJpeg(bytes)) {
+    info.refusal = JpegTableRefusal(bytes);
+    if (!info.ok()) return info;
+  }
   int w = 0;
   int h = 0;
   int channels = 0;
-  if (stbi_info(file.c_str(), &w, &h, &channels) == 0) {
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0) {
     // The reason is a leftover of an earlier call, or none: a refusal is
     // never empty, whatever the decoder says.
     const char* reason = stbi_failure_reason();

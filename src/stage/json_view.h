@@ -8,6 +8,7 @@
 // keeps the last of duplicate keys.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,55 @@
 #include <simdjson.h>
 
 namespace TrovikEditor {
+
+// The keys one kind of record reads, with a hash chosen at compile time that
+// gives every key a slot of its own, so that finding which key (if any) a
+// member's name is costs one hash and one comparison.
+template <size_t N>
+class RecordKeys {
+ public:
+  consteval explicit RecordKeys(std::array<std::string_view, N> keys) : keys_(keys) {
+    static_assert(N < kSlots / 2);
+    for (const std::string_view key : keys_)
+      if (key.size() < 3) throw "record keys have at least three characters";
+    for (unsigned a = 1; a < kSlots; ++a)
+      for (unsigned b = 1; b < kSlots; ++b)
+        if (TryHash(a, b)) return;
+    throw "no hash separates these keys";
+  }
+  constexpr std::string_view key(size_t i) const { return keys_[i]; }
+  // The index of `name` among the keys, or N.
+  constexpr size_t IndexOf(std::string_view name) const {
+    if (name.size() < 3) return N;
+    const size_t i = slots_[Hash(name)];
+    return i < N && keys_[i] == name ? i : N;
+  }
+  // The index of one of the keys, without comparing the text.
+  constexpr size_t IndexOfKey(std::string_view key) const { return slots_[Hash(key)]; }
+
+ private:
+  static constexpr size_t kSlots = 64;
+  // Size, second, third and last characters: the keys of one record differ there.
+  constexpr size_t Hash(std::string_view name) const {
+    const auto at = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * a_ + at(1) * b_ + at(2) * 7 + at(name.size() - 1)) & (kSlots - 1);
+  }
+  constexpr bool TryHash(unsigned a, unsigned b) {
+    a_ = a;
+    b_ = b;
+    slots_.fill(static_cast<unsigned char>(N));
+    for (size_t i = 0; i < N; ++i) {
+      unsigned char& slot = slots_[Hash(keys_[i])];
+      if (slot != N) return false;
+      slot = static_cast<unsigned char>(i);
+    }
+    return true;
+  }
+
+  std::array<std::string_view, N> keys_;
+  std::array<unsigned char, kSlots> slots_{};
+  size_t a_ = 1, b_ = 1;
+};
 
 class NlohmannJsonView {
  public:
@@ -45,8 +95,13 @@ class NlohmannJsonView {
     if (it == json_->end()) return std::nullopt;
     return NlohmannJsonView(*it);
   }
-  // The members of an object for several look-ups; nlohmann's own map serves.
-  const NlohmannJsonView& Fields() const { return *this; }
+  // The members under each of `keys`, by key index.
+  template <size_t N>
+  std::array<std::optional<NlohmannJsonView>, N> Gather(const RecordKeys<N>& keys) const {
+    std::array<std::optional<NlohmannJsonView>, N> found;
+    for (size_t i = 0; i < N; ++i) found[i] = Find(keys.key(i));
+    return found;
+  }
   size_t Size() const { return json_->size(); }
   // Calls `visit(index, element)` for each array element in order.
   template <class F>
@@ -111,8 +166,16 @@ class SimdJsonView {
       if (field.key == key) found = SimdJsonView(field.value);
     return found;
   }
-  class FieldTable;
-  FieldTable Fields() const;
+  // One pass over the members: each key is matched with one hash and one
+  // comparison, and a later duplicate replaces an earlier one.
+  template <size_t N>
+  std::array<std::optional<SimdJsonView>, N> Gather(const RecordKeys<N>& keys) const {
+    std::array<std::optional<SimdJsonView>, N> found;
+    const simdjson::dom::object object = element_.get_object().value_unsafe();
+    for (const auto field : object)
+      if (const size_t i = keys.IndexOf(field.key); i < N) found[i] = SimdJsonView(field.value);
+    return found;
+  }
   size_t Size() const {
     const simdjson::dom::array array = element_.get_array().value_unsafe();
     return array.size();
@@ -130,49 +193,5 @@ class SimdJsonView {
 
   simdjson::dom::element element_;
 };
-
-// The members of one object gathered once, so that the several look-ups of a
-// record's keys scan a small array instead of walking the parse tape each time.
-class SimdJsonView::FieldTable {
- public:
-  explicit FieldTable(simdjson::dom::object object) : object_(object) {
-    for (const auto field : object) {
-      if (count_ == kInline) {
-        overflow_ = true;  // a large object is searched in place
-        return;
-      }
-      entries_[count_++] = {field.key, field.value};
-    }
-  }
-  std::optional<SimdJsonView> Find(std::string_view key) const {
-    if (overflow_) return FindIn(object_, key);
-    // From the end: the last of duplicate keys counts.
-    for (size_t i = count_; i-- > 0;)
-      if (SameKey(entries_[i].key, key)) return SimdJsonView(entries_[i].value);
-    return std::nullopt;
-  }
-
- private:
-  // Most keys of a record differ in length or last letter, which settles them
-  // without a call to compare the bytes.
-  static bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || (a.back() == b.back() && a == b));
-  }
-
-  struct Entry {
-    std::string_view key;
-    simdjson::dom::element value;
-  };
-  static constexpr size_t kInline = 16;
-
-  simdjson::dom::object object_;
-  Entry entries_[kInline];
-  size_t count_ = 0;
-  bool overflow_ = false;
-};
-
-inline SimdJsonView::FieldTable SimdJsonView::Fields() const {
-  return FieldTable(element_.get_object().value_unsafe());
-}
 
 }  // namespace TrovikEditor

@@ -1,12 +1,14 @@
 #include "stage/level_data_json.h"
 
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,26 @@ std::string Quote(std::string_view text) {
   return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The keys each kind of record reads.
+template <class... Key>
+consteval auto Keys(Key... keys) {
+  return RecordKeys<sizeof...(Key)>(std::array<std::string_view, sizeof...(Key)>{keys...});
+}
+constexpr auto kLevelKeys = Keys("_version", "_stageNumber", "_stageColor", "_playerData", "_backGround",
+                                 "_stageSelectImage", "_stageItems", "_stageObjects", "_startEventContainers",
+                                 "_hintTexts", "_answerTexts");
+constexpr auto kPlayerStateKeys = Keys("_playerSprite", "_triggerSprite");
+constexpr auto kPlayerKeys = Keys("_startPosition", "_sprite", "_playerStateData");
+constexpr auto kItemKeys = Keys("_sprite", "_name");
+constexpr auto kStepKeys = Keys("_event", "_intResources", "_floatResources", "_stringResources", "_vectorResources",
+                                "_spriteResources", "_clipResources");
+constexpr auto kEventListKeys = Keys("_trigger", "_triggerSprite", "_events");
+constexpr auto kDragEventListKeys = Keys("_trigger", "_triggerSprite", "_events", "_triggerItem");
+constexpr auto kStateKeys = Keys("_sprite", "_sprites", "animationTime", "_tapEventResources",
+                                 "_displayMoveEventResources", "_dragEventResources", "_eventResources");
+constexpr auto kObjectKeys = Keys("_name", "_layer", "_position", "_scale", "_isSpawn", "_isReverse", "_isShortDraw",
+                                  "_isMask", "childObjects", "_stageObjectEventResource");
+
 // Thrown at the first refusal, carrying the finished error line.
 struct Refusal {
   std::string line;
@@ -46,7 +68,7 @@ class Decoder {
 
   LevelData Level(View j) {
     if (!j.IsObject()) Refuse("expected a JSON object (a stage record)");
-    const auto& fields = j.Fields();
+    const Members fields(j, kLevelKeys);
     LevelData l;
     Field(fields, "_version", l._version, &Decoder::String);
     Field(fields, "_stageNumber", l._stageNumber, &Decoder::Int);
@@ -115,6 +137,22 @@ class Decoder {
   [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Line(what)}; }
   // An error that does not refuse the record.
   void Report(std::string_view what) const { trovik::debug::LogError(Line(what)); }
+
+  // A record's members under the keys it reads.
+  template <size_t N>
+  class Members {
+   public:
+    Members(View j, const RecordKeys<N>& keys) : keys_(keys), found_(j.Gather(keys)) {}
+    std::optional<View> Find(std::string_view key) const {
+      const size_t i = keys_.IndexOfKey(key);
+      assert(i < N && keys_.key(i) == key && "every key a record reads is in its key list");
+      return i < N ? found_[i] : std::nullopt;
+    }
+
+   private:
+    const RecordKeys<N>& keys_;
+    std::array<std::optional<View>, N> found_;
+  };
 
   // Decodes the value under `key` into `out`; a missing key or null keeps the
   // default already in `out`.
@@ -270,7 +308,7 @@ class Decoder {
 
   PlayerStateData PlayerState(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kPlayerStateKeys);
     PlayerStateData s;
     Field(fields, "_playerSprite", s._playerSprite, &Decoder::Sprite);
     Field(fields, "_triggerSprite", s._triggerSprite, &Decoder::Sprite);
@@ -279,7 +317,7 @@ class Decoder {
 
   PlayerData Player(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kPlayerKeys);
     PlayerData p;
     Field(fields, "_startPosition", p._startPosition, &Decoder::Vector);
     Field(fields, "_sprite", p._sprite, &Decoder::Sprite);
@@ -293,7 +331,7 @@ class Decoder {
 
   StageItemData Item(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kItemKeys);
     StageItemData item;
     Field(fields, "_sprite", item._sprite, &Decoder::Sprite);
     Field(fields, "_name", item._name, &Decoder::String);
@@ -303,7 +341,7 @@ class Decoder {
   // Starts from a step with no lists: the file's lists are the step's lists.
   EventResourceContainer Step(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kStepKeys);
     EventResourceContainer s;
     Field(fields, "_event", s._event, &Decoder::Kind);
     ListField<&Decoder::Int>(fields, "_intResources", s._intResources);
@@ -323,14 +361,14 @@ class Decoder {
   }
   EventResources EventList(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kEventListKeys);
     EventResources list;
     EventListFields(fields, list);
     return list;
   }
   DragEventResources DragEventList(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kDragEventListKeys);
     DragEventResources list;
     EventListFields(fields, list);
     Field(fields, "_triggerItem", list._triggerItem, &Decoder::Sprite);
@@ -339,7 +377,7 @@ class Decoder {
 
   StageObjectEventResources State(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kStateKeys);
     StageObjectEventResources s;
     Field(fields, "_sprite", s._sprite, &Decoder::Sprite);
     ListField<&Decoder::Sprite>(fields, "_sprites", s._sprites);
@@ -353,7 +391,7 @@ class Decoder {
 
   StageObjectData Object(View j) {
     ExpectObject(j);
-    const auto& fields = j.Fields();
+    const Members fields(j, kObjectKeys);
     if (depth_ >= kMaxObjectDepth) Refuse(fmt::format("objects are nested more than {} levels deep", kMaxObjectDepth));
     ++depth_;
     StageObjectData o;
@@ -385,8 +423,12 @@ class Decoder {
   int depth_ = 0;
   // Resources this record already uses, so that a picture named many times is
   // probed once. Only usable ones are kept: every use of a lost sound is reported.
-  std::map<std::string, trovik::SpriteHandle, std::less<>> sprites_;
-  std::map<std::string, trovik::AudioClipHandle, std::less<>> clips_;
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  std::unordered_map<std::string, trovik::SpriteHandle, PathHash, std::equal_to<>> sprites_;
+  std::unordered_map<std::string, trovik::AudioClipHandle, PathHash, std::equal_to<>> clips_;
 };
 
 // --- encoding

@@ -45,6 +45,18 @@ const OddPicture kOddPictures[] = {
                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00})},
 };
 
+// JPEG Huffman tables whose counts add up past 256: the decoder copied them
+// past the room it has for them.
+const OddPicture kBrokenJpegs[] = {
+    {"huffman_counts.jpg", Bytes({0xff, 0xd8, 0xff, 0xc4, 0x2a, 0x08, 0x00, 0x00, 0x00, 0xef, 0xf7, 0x03,
+                                  0x00, 0x08, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
+    {"huffman_counts_after_fill.jpg",
+     Bytes({0xff, 0xd8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc4, 0x3b, 0xff, 0x00, 0x89, 0x50, 0x4e, 0x47, 0x0d,
+            0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00,
+            0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0xff, 0x24, 0x00, 0x00, 0x00, 0x10, 0x49,
+            0x44, 0x41, 0x54, 0x78, 0xda, 0x5d, 0xca, 0x36, 0x60, 0xfa, 0xff, 0xff, 0xff, 0x00})},
+};
+
 class PictureFormatTest : public ::testing::TestWithParam<OddPicture> {};
 
 TEST_P(PictureFormatTest, IsRefusedWithOneLine) {
@@ -60,13 +72,15 @@ TEST_P(PictureFormatTest, IsRefusedWithOneLine) {
   Log::Get().Clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(OddPictures, PictureFormatTest, ::testing::ValuesIn(kOddPictures),
-                         [](const ::testing::TestParamInfo<OddPicture>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+std::string PictureCaseName(const ::testing::TestParamInfo<OddPicture>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OddPictures, PictureFormatTest, ::testing::ValuesIn(kOddPictures), PictureCaseName);
+INSTANTIATE_TEST_SUITE_P(BrokenJpegs, PictureFormatTest, ::testing::ValuesIn(kBrokenJpegs), PictureCaseName);
 
 // Whatever a decoder's probe answers, a size without pixels is no picture:
 // a GIF of height 0 once came back as a 0 x 0 sprite with an empty reason.

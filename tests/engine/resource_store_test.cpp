@@ -291,5 +291,38 @@ TEST_F(ResourceStoreTest, AudioAndFontNeedAReadableNonEmptyFile) {
   EXPECT_THAT(errors[1], StartsWith("Resource not found: \"missing.otf\""));
 }
 
+// A memoised store answers from its first look at the disk, found or
+// missing, and still writes the missing file's line on every load; an
+// ordinary store sees files that come and go.
+TEST_F(ResourceStoreTest, MemoisedLookupsKeepTheirFirstAnswerAndTheirLines) {
+  const fs::path root = base_ / "content";
+  Write(root / "here.json", "{}");
+  for (const bool memoised : {false, true}) {
+    SCOPED_TRACE(memoised ? "memoised" : "ordinary");
+    ResourceStore store({root});
+    store.SetLookupsMemoised(memoised);
+    EXPECT_TRUE(store.Exists("here.json"));
+    EXPECT_FALSE(store.Exists("late.json"));
+    Log::Get().Clear();
+    EXPECT_EQ(store.LoadRecord("late.json"), nullptr);
+    EXPECT_EQ(ErrorLines().size(), 1u);
+    EXPECT_EQ(store.LoadRecord("late.json"), nullptr);
+    EXPECT_EQ(ErrorLines().size(), 2u) << "the missing file is reported on every load";
+    EXPECT_FALSE(store.Exists("../outside.json"));
+    EXPECT_EQ(ErrorLines().size(), 3u) << "an unsafe path is reported on every look";
+
+    Write(root / "late.json", "{}");
+    fs::remove(root / "here.json");
+    EXPECT_EQ(store.Exists("late.json"), !memoised);
+    EXPECT_EQ(store.Exists("here.json"), memoised);
+    EXPECT_EQ(store.Resolve("here.json").has_value(), memoised);
+    store.ClearCache();
+    EXPECT_TRUE(store.Exists("late.json")) << "clearing the cache forgets the answers";
+    EXPECT_FALSE(store.Exists("here.json"));
+    fs::remove(root / "late.json");
+    Write(root / "here.json", "{}");
+  }
+}
+
 }  // namespace
 }  // namespace trovik

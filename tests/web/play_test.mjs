@@ -167,6 +167,13 @@ try {
   const shown = await state(page);
   check(hiddenState.audio.appPaused && !shown.audio.appPaused, 'hiding the page pauses the game and showing it resumes');
   check(suspended !== 'running', 'the sound stops while the page is hidden', suspended);
+  // The browser going offline and back is the game's reachability.
+  await page.setOfflineMode(true);
+  await waitGame(page, 2 / 60);
+  const offline = await state(page);
+  await page.setOfflineMode(false);
+  await waitGame(page, 2 / 60);
+  check(offline.online === false && (await state(page)).online === true, 'navigator.onLine is the reachability');
   const cleared = await state(page);
   check(cleared.save && cleared.save._progress === 1, 'clearing stage 1 writes the progress file', JSON.stringify(cleared.save));
   await waitFor(page, () => window.trovik.state().flushes > 0 && !Module.trovikStorage.busy, null, 10000);

@@ -286,15 +286,39 @@ std::vector<PlayerAction> SearchSession::Actions() {
 
   // Drops: each held item whose icon a finger can press, on each distinct
   // set of receivers under the pointer (objects and the protagonist).
-  std::vector<Node*> receivers = objects;
-  if (const TrovikEditor::PlayerObject* player = lm->Player(); player && player->node().activeInHierarchy())
-    receivers.push_back(const_cast<Node*>(&player->node()));
+  struct Icon {
+    Node* node;
+    Vec2 from;
+    bool byName;  // the runner's drag finds the icon by the item's name: the first icon so named
+  };
+  std::vector<Icon> icons;
+  for (const auto& ref : lm->Items()) {
+    TrovikEditor::ItemObject* item = ref.get();
+    if (!item || !item->node().activeInHierarchy()) continue;
+    Node& icon = item->node();
+    const Vec2 from = icon.canvasPosition();
+    if (!runner::InView(s, from) || FindPointerHandler(e.HitTest(from), PointerEventKind::Down) != &icon) continue;
+    bool iconByName = PlainName(icon.name());
+    for (const auto& other : lm->Items()) {
+      if (!other.get()) continue;
+      if (&other->node() == &icon) break;
+      if (other->node().name() == icon.name()) iconByName = false;
+    }
+    icons.push_back({&icon, from, iconByName});
+  }
   struct Target {
     std::vector<Node*> under;
     Vec2 point;
     Node* aimedAt;
   };
   std::vector<Target> targets;
+  // The receivers are only looked for when there is something to drop: each
+  // point is a walk over the whole scene.
+  std::vector<Node*> receivers;
+  if (!icons.empty()) receivers = objects;
+  if (const TrovikEditor::PlayerObject* player = lm->Player();
+      !icons.empty() && player && player->node().activeInHierarchy())
+    receivers.push_back(const_cast<Node*>(&player->node()));
   for (Node* node : receivers) {
     for (const Vec2 p : CandidatePoints(s, *node)) {
       std::vector<Node*> under;
@@ -305,28 +329,17 @@ std::vector<PlayerAction> SearchSession::Actions() {
         targets.push_back({under, p, node});
     }
   }
-  for (const auto& ref : lm->Items()) {
-    TrovikEditor::ItemObject* item = ref.get();
-    if (!item || !item->node().activeInHierarchy()) continue;
-    Node& icon = item->node();
-    const Vec2 from = icon.canvasPosition();
-    if (!runner::InView(s, from) || FindPointerHandler(e.HitTest(from), PointerEventKind::Down) != &icon) continue;
-    // The runner's drag finds the icon by the item's name: the first icon so named.
-    bool iconByName = PlainName(icon.name());
-    for (const auto& other : lm->Items()) {
-      if (!other.get()) continue;
-      if (&other->node() == &icon) break;
-      if (other->node().name() == icon.name()) iconByName = false;
-    }
+  for (const Icon& icon : icons) {
+    const Vec2 from = icon.from;
     for (const Target& t : targets) {
       std::string names;
       for (const Node* n : t.under) names += (names.empty() ? "" : "+") + n->name();
       PlayerAction a;
-      a.label = fmt::format("drop {} on {}", icon.name(), names);
+      a.label = fmt::format("drop {} on {}", icon.node->name(), names);
       const Node* aimed = t.aimedAt;
-      if (iconByName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
+      if (icon.byName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
           aimed->canvasPosition() == t.point) {
-        a.lines.push_back(fmt::format("drag {} {}", icon.name(), aimed->name()));
+        a.lines.push_back(fmt::format("drag {} {}", icon.node->name(), aimed->name()));
       } else {
         a.label += fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
         a.lines.push_back("hold " + PointText(from));
