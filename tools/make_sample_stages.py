@@ -519,6 +519,90 @@ def stage_cat_sitter():
     }
 
 
+BUS = "Stages/BusStop/"
+SPLASH_SOUND = "Sounds/splash.wav"
+ENGINE_SOUND = "Sounds/engine.wav"
+BUS_Y = FLOOR_Y + 110
+
+
+def stage_rainy_bus_stop():
+    """The last bus will not stop beside a puddle that big: it drives straight through and soaks whoever waits.
+    Clear the drain (poke it with the umbrella from the bin) and the puddle runs away; then call the bus."""
+    umbrella = BUS + "umbrella.png"
+
+    def bus_gone(then):
+        return then + [delay(0.5), hide("Splash"), delay(0.9), hide("Bus"), move("Bus", 900, BUS_Y, 0)]
+
+    cloud_l = obj("CloudL", (-360, 430), [state([BUS + "cloud_a.png", BUS + "cloud_b.png"], [], animation=0.25)],
+                  layer=6)
+    cloud_r = obj("CloudR", (360, 430), [state([BUS + "cloud_b.png", BUS + "cloud_a.png"], [], animation=0.25)],
+                  layer=6)
+    bin_obj = obj("Bin", (-170, FLOOR_Y - 70), [
+        state([BUS + "bin_full.png"], [on(TAP, [sound(POP_SOUND), get("Umbrella"), set_state("Bin", 1)])]),
+        state([BUS + "bin_empty.png"], [on(TAP, [sound(POP_SOUND)])]),
+    ])
+    # The request button calls the bus; what it does then depends on the puddle and on the umbrella.
+    sign = obj("Sign", (620, FLOOR_Y + 230), [
+        state([BUS + "sign.png"], [
+            on(TAP, [sound(DING_SOUND), delay(0.6), spawn("Bus"), sound(ENGINE_SOUND), if_shown("Puddle", 1, 2)]),
+            on(NONE, [move("Bus", -500, BUS_Y, 2.2), delay(1.1), spawn("Splash"), sound(SPLASH_SOUND),
+                      if_player(1, 3, 4)]),
+            on(NONE, [move("Bus", 140, BUS_Y, 2.0, 6), delay(2.1), sound(DOOR_SOUND), set_state("Bus", 1),
+                      set_state("Sign", 1)]),
+            on(NONE, bus_gone([sound(POP_SOUND)])),
+            on(NONE, bus_gone([player_state(2)])),
+        ]),
+        state([BUS + "sign.png"], []),
+    ])
+    puddle = obj("Puddle", (120, FLOOR_Y + 10), [
+        state([BUS + "puddle_big.png"], [on(TAP, [sound(SPLASH_SOUND)])]),
+        state([BUS + "puddle_small.png"], []),
+    ], layer=6)
+    drain = obj("Drain", (235, FLOOR_Y - 2), [
+        state([BUS + "drain_clogged.png"], [
+            on(TAP, [sound(BUZZ_SOUND)]),
+            on(DRAG, [sound(POP_SOUND), set_state("Drain", 1), delay(0.5), sound(WHOOSH_SOUND),
+                      set_state("Puddle", 1), delay(0.8), hide("Puddle"), sound(CHIME_SOUND)], sprite=umbrella),
+        ]),
+        state([BUS + "drain_clear.png"], []),
+    ], layer=5)
+    splash = obj("Splash", (230, FLOOR_Y + 40), [state([BUS + "splash.png"], [])], layer=0, spawn=False)
+    # Doors open: step on, and the bus pulls away with you.
+    bus = obj("Bus", (900, BUS_Y), [
+        state([BUS + "bus_closed.png"], []),
+        state([BUS + "bus_open.png"], [on(TAP, [
+            hide_player(), sound(DOOR_SOUND), delay(0.4), set_state("Bus", 0), delay(0.3), sound(ENGINE_SOUND),
+            move("Bus", -500, BUS_Y, 1.8, 5), delay(1.9), player_state(3), show_player(), clear(BUS + "clear.png")])]),
+    ], layer=3, spawn=False)
+    return {
+        "_version": "1.0.6", "_stageNumber": 7, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (BUS + "hero_umbrella.png", umbrella), (BUS + "hero_soaked.png", ""),
+                              (HERO_HAPPY, "")),
+        "_backGround": BUS + "background.png", "_stageSelectImage": BUS + "select.png",
+        "_stageItems": [{"_sprite": umbrella, "_name": "Umbrella"}],
+        "_stageObjects": [cloud_l, cloud_r, bin_obj, sign, puddle, drain, splash, bus],
+        "_startEventContainers": [fade_in(0.8)],
+        "_hintTexts": texts(
+            "運転手はあの大きな水たまりの横には\n止まりたくないらしい。\n排水口は落ち葉で詰まっている…",
+            "The driver won't stop next to that huge puddle. The drain beside it is blocked with leaves: "
+            "something long could poke them loose.",
+            "司机不想停在那么大的水坑旁边。旁边的排水口被落叶堵住了，用长长的东西捅一捅吧。",
+            "司機不想停在那麼大的水坑旁邊。旁邊的排水口被落葉堵住了，用長長的東西捅一捅吧。",
+            "운전기사는 저렇게 큰 물웅덩이 옆에는 서고 싶지 않나 봐요. 옆의 배수구가 낙엽으로 막혀 있어요. "
+            "긴 물건으로 찔러 보면…?"),
+        "_answerTexts": texts(
+            "左のゴミ箱から傘を取る。右の排水口に傘を\nドラッグして落ち葉をどけると水たまりが消える。\nバス停のボタンを押し、止まったバスをタップ。",
+            "Take the umbrella from the bin on the left. Drag it onto the drain on the right to poke the leaves "
+            "away, and the puddle drains. Press the button on the bus stop sign, then tap the bus when it stops.",
+            "从左边的垃圾桶里拿出雨伞。把雨伞拖到右边的排水口上捅开落叶，水坑就会消失。按下站牌上的按钮，"
+            "等公交车停下后点击它。",
+            "從左邊的垃圾桶裡拿出雨傘。把雨傘拖到右邊的排水口上捅開落葉，水坑就會消失。按下站牌上的按鈕，"
+            "等公車停下後點擊它。",
+            "왼쪽 쓰레기통에서 우산을 꺼내세요. 우산을 오른쪽 배수구로 드래그해 낙엽을 치우면 물웅덩이가 "
+            "사라집니다. 정류장 표지판의 버튼을 누르고, 버스가 서면 버스를 탭하세요."),
+    }
+
+
 def write(rel, record):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -535,6 +619,7 @@ STAGES = [
     ("Stages/stage004.json", stage_do_not_press),
     ("Stages/stage005.json", stage_stuck_lift),
     ("Stages/stage006.json", stage_cat_sitter),
+    ("Stages/stage007.json", stage_rainy_bus_stop),
 ]
 # Connected stages, reached by a stage-change step, under LevelDatas/.
 CONNECTED = [
