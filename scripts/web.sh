@@ -38,16 +38,19 @@ fi
 
 if [ ! -f "$out/cmake/build.ninja" ]; then
   emcmake cmake -S cmake/web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTROVIK_SIMDJSON_CPP="$simdjson" -DTROVIK_SITE_INPUTS="$out/inputs" >/dev/null
+    -DTROVIK_SIMDJSON_CPP="$simdjson" >/dev/null
 fi
-# The content and the fonts are packed at link time: new files, a new link.
-if [ -f "$out/cmake/trovik.js" ] && [ -n "$(find content "$out/inputs" src/app/web/index.html -newer "$out/cmake/trovik.js" -print -quit)" ]; then
+# The content is packed at link time: new files, a new link.
+if [ -f "$out/cmake/trovik.js" ] && [ -n "$(find content -newer "$out/cmake/trovik.js" -print -quit)" ]; then
   rm -f "$out/cmake/trovik.js"
 fi
 ninja -C "$out/cmake" -j "${TROVIK_WEB_JOBS:-$(nproc)}" trovik
 mkdir -p "$out/site"
 cp "$out"/cmake/trovik.js "$out"/cmake/trovik.wasm "$out"/cmake/trovik.data "$out/site/"
 cp src/app/web/index.html "$out/site/index.html"
+# The faces are fetched by the page, only those of the device's language.
+rm -rf "$out/site/fonts"
+cp -r "$out/inputs/fonts" "$out/site/fonts"
 echo "Site: $out/site"
 [ "$serve" = 1 ] || exit 0
 

@@ -533,9 +533,9 @@ def stage_rainy_bus_stop():
     def bus_gone(then):
         return then + [delay(0.5), hide("Splash"), delay(0.9), hide("Bus"), move("Bus", 900, BUS_Y, 0)]
 
-    cloud_l = obj("CloudL", (-360, 430), [state([BUS + "cloud_a.png", BUS + "cloud_b.png"], [], animation=0.25)],
+    cloud_l = obj("CloudL", (-360, 380), [state([BUS + "cloud_a.png", BUS + "cloud_b.png"], [], animation=0.25)],
                   layer=6)
-    cloud_r = obj("CloudR", (360, 430), [state([BUS + "cloud_b.png", BUS + "cloud_a.png"], [], animation=0.25)],
+    cloud_r = obj("CloudR", (360, 380), [state([BUS + "cloud_b.png", BUS + "cloud_a.png"], [], animation=0.25)],
                   layer=6)
     bin_obj = obj("Bin", (-170, FLOOR_Y - 70), [
         state([BUS + "bin_full.png"], [on(TAP, [sound(POP_SOUND), get("Umbrella"), set_state("Bin", 1)])]),
@@ -545,7 +545,7 @@ def stage_rainy_bus_stop():
     sign = obj("Sign", (620, FLOOR_Y + 230), [
         state([BUS + "sign.png"], [
             on(TAP, [sound(DING_SOUND), delay(0.6), spawn("Bus"), sound(ENGINE_SOUND), if_shown("Puddle", 1, 2)]),
-            on(NONE, [move("Bus", -500, BUS_Y, 2.2), delay(1.1), spawn("Splash"), sound(SPLASH_SOUND),
+            on(NONE, [move("Bus", -500, BUS_Y, 2.2), delay(0.95), spawn("Splash"), sound(SPLASH_SOUND),
                       if_player(1, 3, 4)]),
             on(NONE, [move("Bus", 140, BUS_Y, 2.0, 6), delay(2.1), sound(DOOR_SOUND), set_state("Bus", 1),
                       set_state("Sign", 1)]),
@@ -603,6 +603,166 @@ def stage_rainy_bus_stop():
     }
 
 
+KITCHEN = "Stages/Kitchen/"
+ALARM_SOUND = "Sounds/alarm.wav"
+CHEF_Y = FLOOR_Y + 150
+
+
+def stage_hungry_chef():
+    """The chef stands in front of the back door and lets nobody out before his supper. Bread from the bin and
+    cheese from the mousetrap make a sandwich on the board; the toaster burns everything (a fail)."""
+    bread, cheese, sandwich = KITCHEN + "bread.png", KITCHEN + "cheese.png", KITCHEN + "sandwich.png"
+    door = obj("BackDoor", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [if_state("Chef", 2, 1, 2)]),
+            on(NONE, [sound(DOOR_SOUND), set_state("BackDoor", 1)]),
+            on(NONE, [sound(BUZZ_SOUND)]),
+        ]),
+        state([ROOM + "door_open.png"], [on(TAP, [player_state(2), delay(0.5), clear()])]),
+    ])
+    # Fed, he munches, dozes off and shuffles over to lean on the counter, out of the doorway.
+    chef = obj("Chef", (-560, CHEF_Y), [
+        state([KITCHEN + "chef_wait_a.png", KITCHEN + "chef_wait_b.png"], [
+            on(TAP, [sound(BUZZ_SOUND)]),
+            on(DRAG, [drop_item("Sandwich"), set_state("Chef", 1), sound(POP_SOUND), delay(1.6), set_state("Chef", 2),
+                      sound(SNORE_SOUND), delay(0.6), mirror("Chef"), move("Chef", 170, CHEF_Y, 1.8, 7), delay(1.9),
+                      mirror("Chef"), sound(SNORE_SOUND)], sprite=sandwich),
+            on(DRAG, [sound(BUZZ_SOUND)], sprite=bread),
+            on(DRAG, [sound(BUZZ_SOUND)], sprite=cheese),
+        ], animation=0.5),
+        state([KITCHEN + "chef_eat_a.png", KITCHEN + "chef_eat_b.png"], [], animation=0.25),
+        state([KITCHEN + "chef_nap_a.png", KITCHEN + "chef_nap_b.png"], [on(TAP, [sound(SNORE_SOUND)])],
+              animation=0.7),
+    ], layer=3)
+    bin_obj = obj("BreadBin", (280, FLOOR_Y + 205), [
+        state([KITCHEN + "breadbin_closed.png"], [on(TAP, [sound(DOOR_SOUND), get("Bread"), set_state("BreadBin", 1)])]),
+        state([KITCHEN + "breadbin_open.png"], [on(TAP, [sound(DOOR_SOUND)])]),
+    ], layer=5)
+    # Bread and cheese become a sandwich on the board, whichever goes on first.
+    board = obj("Board", (470, FLOOR_Y + 172), [
+        state([KITCHEN + "board.png"], [
+            on(DRAG, [if_item("Cheese", 2, 3)], sprite=bread),
+            on(DRAG, [if_item("Bread", 2, 3)], sprite=cheese),
+            on(NONE, [combine("Sandwich", "Bread", "Cheese"), sound(CHIME_SOUND)]),
+            on(NONE, [sound(BUZZ_SOUND)]),
+        ]),
+    ], layer=5)
+    toaster = obj("Toaster", (635, FLOOR_Y + 212), [
+        state([KITCHEN + "toaster.png"], [
+            on(TAP, [sound(POP_SOUND)]),
+            on(DRAG, [drop_item("Bread"), sound(POP_SOUND), delay(0.8), spawn("Smoke"), sound(ALARM_SOUND),
+                      delay(1.0), fade_out(0.4), delay(0.5), fade_in(0.4), fail(KITCHEN + "fail.png")], sprite=bread),
+        ]),
+    ], layer=5)
+    smoke = obj("Smoke", (635, FLOOR_Y + 320), [state([KITCHEN + "smoke_a.png", KITCHEN + "smoke_b.png"], [],
+                                                    animation=0.2)], layer=4, spawn=False)
+    # The first grab snaps the trap on your finger; the cheese is safe to take after that.
+    trap = obj("Mousetrap", (610, FLOOR_Y - 160), [
+        state([KITCHEN + "mousetrap_armed.png"], [on(TAP, [sound(SWITCH_SOUND), player_state(1),
+                                                           set_state("Mousetrap", 1)])]),
+        state([KITCHEN + "mousetrap_sprung.png"], [on(TAP, [get("Cheese"), set_state("Mousetrap", 2)])]),
+        state([KITCHEN + "mousetrap_empty.png"], []),
+    ])
+    return {
+        "_version": "1.0.6", "_stageNumber": 8, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (KITCHEN + "hero_ouch.png", ""), (HERO_HAPPY, "")),
+        "_backGround": KITCHEN + "background.png", "_stageSelectImage": KITCHEN + "select.png",
+        "_stageItems": [{"_sprite": bread, "_name": "Bread"}, {"_sprite": cheese, "_name": "Cheese"},
+                        {"_sprite": sandwich, "_name": "Sandwich"}],
+        "_stageObjects": [door, chef, bin_obj, board, toaster, smoke, trap],
+        "_startEventContainers": [fade_in(0.5)],
+        "_hintTexts": texts(
+            "シェフはお腹をすかせている。\n何か作ってあげよう。\nトースターの貼り紙に注意！",
+            "The chef is starving. Make him something to eat. And read the note on the toaster!",
+            "厨师饿坏了，给他做点吃的吧。注意烤面包机上的纸条！",
+            "廚師餓壞了，給他做點吃的吧。注意烤麵包機上的紙條！",
+            "셰프는 배가 고파요. 먹을 것을 만들어 주세요. 토스터에 붙은 쪽지를 조심하세요!"),
+        "_answerTexts": texts(
+            "右のパンケースからパン、床のネズミ捕りから\nチーズを取る（1回目は指を挟む）。パンをまな板に\nドラッグしてサンドイッチを作り、シェフにあげる。\nシェフがどいたらドアを2回タップ。",
+            "Take the bread from the bread bin and the cheese from the mousetrap on the floor (the first grab snaps "
+            "your finger; grab again). Drag the bread onto the cutting board to make a sandwich and give it to the "
+            "chef. Once he has shuffled off, tap the door twice. Never put the bread in the toaster.",
+            "从右边的面包箱拿面包，从地上的捕鼠夹拿奶酪（第一次会夹到手指，再拿一次）。把面包拖到砧板上"
+            "做成三明治，交给厨师。等他让开后，点击两次门。千万别把面包放进烤面包机。",
+            "從右邊的麵包箱拿麵包，從地上的捕鼠夾拿起司（第一次會夾到手指，再拿一次）。把麵包拖到砧板上"
+            "做成三明治，交給廚師。等他讓開後，點擊兩次門。千萬別把麵包放進烤麵包機。",
+            "오른쪽 빵 통에서 빵을, 바닥의 쥐덫에서 치즈를 얻으세요(처음엔 손가락이 끼니 한 번 더). 빵을 도마로 "
+            "드래그해 샌드위치를 만들어 셰프에게 주세요. 셰프가 비키면 문을 두 번 탭하세요. 빵을 토스터에 넣으면 안 돼요."),
+    }
+
+
+ATTIC = "Stages/Attic/"
+SPLASH = "Sounds/splash.wav"
+
+
+def stage_attic_sunflower():
+    """Locked in the attic, the skylight far out of reach. A seedling given water and sunlight grows into a
+    sunflower tall enough to climb; watered in the dark it only sulks. The blind rolls up inside its window
+    frame (a mask), the grown flower turns its face to the sun (a mirror), and the screen locks: only up is left."""
+    can, full = ATTIC + "can.png", ATTIC + "can_full.png"
+    window = obj("Window", (-590, 80), [state([ATTIC + "window.png"], [])], layer=6, mask=True, children=[
+        obj("Blind", (0, 0), [
+            state([ATTIC + "blind.png"], [on(TAP, [sound(WHOOSH_SOUND), move("Blind", 0, 220, 0.9, 7), delay(1.0),
+                                                   hide("Blind"), spawn("Sunbeam"), sound(CHIME_SOUND)])]),
+        ]),
+    ])
+    sunbeam = obj("Sunbeam", (-400, FLOOR_Y + 105), [state([ATTIC + "sunbeam.png"], [])], layer=8, spawn=False)
+
+    def seedling_lists(tap):
+        return [
+            on(TAP, tap),
+            on(DRAG, [if_shown("Sunbeam", 2, 3)], sprite=full),
+            on(NONE, [drop_item("FullCan"), sound(SPLASH), delay(0.6), set_state("Plant", 2), sound(POP_SOUND),
+                      delay(0.8), set_state("Plant", 3), sound(POP_SOUND), delay(0.9), mirror("Plant"),
+                      sound(CHIME_SOUND), lock_screen()]),
+            on(NONE, [sound(SPLASH), set_state("Plant", 1), sound(BUZZ_SOUND)]),
+        ]
+
+    plant = obj("Plant", (-150, FLOOR_Y + 70), [
+        state([ATTIC + "plant_seedling.png"], seedling_lists([sound(POP_SOUND)])),
+        state([ATTIC + "plant_sulk.png"], seedling_lists([sound(BUZZ_SOUND)])),
+        state([ATTIC + "plant_sprout.png"], []),
+        state([ATTIC + "plant_giant.png"], [on(TAP, [
+            hide_player(), spawn("Climber"), move("Climber", -170, 250, 1.8, 4), delay(1.9), hide("Climber"),
+            sound(WHOOSH_SOUND), delay(0.4), player_state(1), show_player(), clear(ATTIC + "clear.png")])]),
+    ], layer=4)
+    climber = obj("Climber", (-150, FLOOR_Y + 40), [state([ATTIC + "climber.png"], [])], layer=0, spawn=False)
+    sink = obj("Sink", (560, FLOOR_Y + 100), [
+        state([ATTIC + "sink.png"], [
+            on(TAP, [sound(SPLASH)]),
+            on(DRAG, [drop_item("Can"), sound(SPLASH), get("FullCan")], sprite=can),
+        ]),
+    ])
+    floor_can = obj("FloorCan", (200, FLOOR_Y - 160), [state([can], [on(TAP, [hide("FloorCan"), get("Can")])])])
+    return {
+        "_version": "1.0.6", "_stageNumber": 9, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": ATTIC + "background.png", "_stageSelectImage": ATTIC + "select.png",
+        "_stageItems": [{"_sprite": can, "_name": "Can"}, {"_sprite": full, "_name": "FullCan"}],
+        "_stageObjects": [window, sunbeam, plant, climber, sink, floor_can],
+        "_startEventContainers": [fade_in(0.6)],
+        "_hintTexts": texts(
+            "天窓は高すぎる。でも植物は伸びる。\n植物に必要なものは二つ：水と…？\n窓のブラインドが下りている。",
+            "The skylight is far too high, but plants grow. A plant needs two things: water and... "
+            "The blind on the little window is down.",
+            "天窗太高了，可是植物会长高。植物需要两样东西：水和……？小窗上的百叶帘还拉着呢。",
+            "天窗太高了，可是植物會長高。植物需要兩樣東西：水和……？小窗上的捲簾還拉著呢。",
+            "천창은 너무 높아요. 하지만 식물은 자라죠. 식물에 필요한 건 두 가지, 물과…? 작은 창의 블라인드가 "
+            "내려져 있어요."),
+        "_answerTexts": texts(
+            "左の窓のブラインドをタップして上げる。\n右の床のじょうろを拾い、流しにドラッグして水をくむ。\n日の当たる苗にじょうろをドラッグ。\n伸びたひまわりをタップして登る。",
+            "Tap the blind on the little window on the left to roll it up. Pick up the watering can on the floor on "
+            "the right and drag it onto the sink to fill it. Drag the full can onto the seedling in the sunlight, "
+            "then tap the giant sunflower to climb out.",
+            "点击左边小窗上的百叶帘把它卷起来。捡起右边地上的喷壶，拖到水槽上装满水。把装满水的喷壶拖到"
+            "晒着太阳的幼苗上，再点击长高的向日葵爬出去。",
+            "點擊左邊小窗上的捲簾把它捲起來。撿起右邊地上的澆水壺，拖到水槽上裝滿水。把裝滿水的澆水壺拖到"
+            "曬著太陽的幼苗上，再點擊長高的向日葵爬出去。",
+            "왼쪽 작은 창의 블라인드를 탭해 올리세요. 오른쪽 바닥의 물뿌리개를 주워 싱크대로 드래그해 물을 "
+            "채우세요. 가득 찬 물뿌리개를 햇빛 받는 새싹에 드래그한 뒤, 자란 해바라기를 탭해 올라가세요."),
+    }
+
+
 def write(rel, record):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -620,6 +780,8 @@ STAGES = [
     ("Stages/stage005.json", stage_stuck_lift),
     ("Stages/stage006.json", stage_cat_sitter),
     ("Stages/stage007.json", stage_rainy_bus_stop),
+    ("Stages/stage008.json", stage_hungry_chef),
+    ("Stages/stage009.json", stage_attic_sunflower),
 ]
 # Connected stages, reached by a stage-change step, under LevelDatas/.
 CONNECTED = [

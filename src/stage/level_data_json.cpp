@@ -153,6 +153,9 @@ class Decoder {
     const RecordKeys<N>& keys_;
     std::array<std::optional<View>, N> found_;
   };
+  // Spelled out: clang 14 deduces no member class template from its constructor.
+  template <size_t N>
+  Members(View, const RecordKeys<N>&) -> Members<N>;
 
   // Decodes the value under `key` into `out`; a missing key or null keeps the
   // default already in `out`.

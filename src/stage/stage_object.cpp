@@ -20,7 +20,9 @@ void StageObject::Initialize(std::shared_ptr<StageObjectData> objectData, trovik
   trovik::Node& n = node();
   const trovik::SpriteHandle first = data.FirstStateSprite();
   const Vec2 size = first ? Vec2{static_cast<float>(first->width), static_cast<float>(first->height)} : data._scale;
-  n.setName(data._name);
+  // A node built for this record already has its name; setting it again would
+  // only take it off the name index and put it back.
+  if (n.name() != data._name) n.setName(data._name);
   n.SetActive(data._isSpawn);
   if (n.parent() != &parent) n.SetParent(&parent);
   n.setLocalScale(data._isReverse ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
@@ -33,6 +35,19 @@ void StageObject::Initialize(std::shared_ptr<StageObjectData> objectData, trovik
   // An object without a picture is an invisible tap area: transparent, still hit.
   image.color = first ? stageColor : trovik::Color::Clear();
   PrepareBranchSteps();
+  CacheAlternation();
+}
+
+void StageObject::CacheAlternation() {
+  const StageObjectEventResources* state = CurrentState();
+  _alternates = state && state->_sprites.size() == 2;
+  if (!_alternates) {
+    _alternatePictures[0] = _alternatePictures[1] = nullptr;
+    return;
+  }
+  _alternationTime = state->animationTime;
+  _alternatePictures[0] = state->_sprites[0];
+  _alternatePictures[1] = state->_sprites[1];
 }
 
 // Every branch step refers to the object and the state that hold it, whatever
@@ -100,6 +115,7 @@ void StageObject::MoveStage(trovik::Node& stage, Vec3 position) {
 void StageObject::ChangeState(int num) {
   _state = num;
   _animationTimer = 0;
+  CacheAlternation();
   const StageObjectEventResources* state = CurrentState();
   if (!state || state->_sprites.empty()) {
     trovik::debug::LogError(fmt::format("{} は{}のステートを持っていません", node().name(), num));
@@ -123,13 +139,12 @@ void StageObject::SetActive(bool value) { node().SetActive(value); }
 bool StageObject::activeSelf() const { return node().activeSelf(); }
 
 void StageObject::Update(float deltaTime) {
-  const StageObjectEventResources* state = CurrentState();
-  if (!state || state->_sprites.size() != 2) return;
+  if (!_alternates) return;
   _animationTimer += deltaTime;
-  if (!(_animationTimer > state->animationTime)) return;
+  if (!(_animationTimer > _alternationTime)) return;
   _animationTimer = 0;
   _spriteNumber = _spriteNumber == 0 ? 1 : 0;
-  const trovik::SpriteHandle& sprite = state->_sprites[static_cast<size_t>(_spriteNumber)];
+  const trovik::SpriteHandle& sprite = _alternatePictures[_spriteNumber];
   trovik::Node& n = node();
   n.EnsureImage().sprite = sprite;
   if (sprite) n.setSize(Vec2{static_cast<float>(sprite->width), static_cast<float>(sprite->height)});

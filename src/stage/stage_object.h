@@ -51,7 +51,10 @@ class StageObject : public trovik::Component, public IItemUseObject {
 
   // --- state ---------------------------------------------------------------------
   int State() const { return _state; }
-  void SetState(int state) { _state = state; }
+  void SetState(int state) {
+    _state = state;
+    CacheAlternation();
+  }
   StageObjectData& ObjectData() const { return *_objectData; }
   const std::shared_ptr<StageObjectData>& ObjectDataHandle() const { return _objectData; }
   std::vector<trovik::Ref<StageObject>>& ChildObjects() { return _childObjects; }
@@ -67,10 +70,16 @@ class StageObject : public trovik::Component, public IItemUseObject {
  private:
   void PrepareBranchSteps();
   void StartList(const EventResources& list);
+  // Copies the current state's two alternating pictures (if it has exactly
+  // two) out of the record, so that the per-frame update stays in this object.
+  void CacheAlternation();
 
   float _animationTimer = 0;
   int _spriteNumber = 0;
   int _state = 0;
+  bool _alternates = false;  // the current state has exactly two pictures
+  float _alternationTime = 0;
+  trovik::SpriteHandle _alternatePictures[2];
   std::shared_ptr<StageObjectData> _objectData;
   std::vector<trovik::Ref<StageObject>> _childObjects;
   trovik::Ref<LevelManager> _levelManager;

@@ -24,7 +24,7 @@ for (let i = 0; i < runs; i++) {
 }
 
 const b = await launch();
-let stage = [];
+let stage = [], parts = [];
 try {
   const { page } = await openGame(b.browser, url + '?lang=en&seed=7');
   const nodeAt = (n) => page.evaluate((m) => window.trovik.node(m), n);
@@ -38,12 +38,17 @@ try {
   // Panning both ways and back, then standing: the frames of a player looking round.
   for (let i = 0; i < 3; i++) { await tap('RMoveButton'); await sleep(700); await tap('LMoveButton'); await sleep(700); }
   await sleep(1000);
-  stage = await page.evaluate((n) => { const s = window.trovik.stats(); return s.work.slice(-(s.frames - n)); }, before);
+  [stage, parts] = await page.evaluate((n) => {
+    const s = window.trovik.stats();
+    return [s.work.slice(-(s.frames - n)), s.parts.slice(-(s.frames - n))];
+  }, before);
 } finally {
   await b.close();
 }
 const result = {
   firstFrameMs: { median: median(firsts), runs: firsts.map((v) => Math.round(v)) },
-  stage1FrameMs: { frames: stage.length, median: median(stage), p95: pct(stage, 0.95), max: Math.max(...stage) },
+  stage1FrameMs: { frames: stage.length, median: median(stage), p95: pct(stage, 0.95), max: Math.max(...stage),
+                   medianStep: median(parts.map((p) => p[0])), medianDraw: median(parts.map((p) => p[1])),
+                   medianPresent: median(parts.map((p) => p[2])) },
 };
 console.log(JSON.stringify(result));

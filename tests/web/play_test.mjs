@@ -68,18 +68,11 @@ async function drag(page, from, to, steps = 6) {
   await waitGame(page, 2 / 60);
 }
 
-// The frame's pixels at a grid of points, read from the game's canvas, and the
-// same points of a PNG (the desktop's render), decoded by the browser.
+// The page's pixels and the desktop render's at a grid of points, both PNG
+// files decoded by the browser. The phone viewport makes a page pixel a
+// canvas pixel.
 const grid = [];
 for (let y = 20; y < 1280; y += 52) for (let x = 20; x < 720; x += 48) grid.push([x, y]);
-async function canvasPixels(page) {
-  return page.evaluate((pts) => {
-    const c = document.getElementById('canvas');
-    const g = c.getContext('2d');
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    return pts.map(([x, y]) => { const i = (y * c.width + x) * 4; return [d[i], d[i + 1], d[i + 2]]; });
-  }, grid);
-}
 async function pngPixels(page, file) {
   const uri = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
   return page.evaluate(async (src, pts) => {
@@ -103,8 +96,9 @@ function desktopRender(name, script) {
 }
 async function compare(page, name) {
   const script = replayScript((await state(page)).frame);
-  await page.screenshot({ path: path.join(outDir, `web-${name}.png`) });
-  const web = await canvasPixels(page);
+  const shot = path.join(outDir, `web-${name}.png`);
+  await page.screenshot({ path: shot });
+  const web = await pngPixels(page, shot);
   const ref = await pngPixels(page, desktopRender(name, script));
   const same = web.filter((p, i) => p.every((v, c) => Math.abs(v - ref[i][c]) <= 24)).length;
   check(same >= 0.95 * grid.length, `the ${name} frame matches the desktop render (${same} of ${grid.length} points)`);
@@ -186,6 +180,13 @@ try {
   const again = await state(page);
   check(again.save && again.save._progress === 1 && again.save._isOpeningWatch === true,
         'the progress is kept across a reload', JSON.stringify(again.save));
+
+  // Another language fetches its own face: a Korean page boots with no font error.
+  const korean = await openGame(browser, url + '?lang=ko&step=fixed');
+  await waitScene(korean.page, 'Title');
+  const ko = await state(korean.page);
+  const fontErrors = korean.log.filter((l) => l.startsWith('E ') || l.startsWith('PAGEERROR'));
+  check(ko.language === 'Korean' && fontErrors.length === 0, 'a Korean page boots with its face', fontErrors.join(' | '));
 } catch (e) {
   check(false, 'the run finished', String(e && e.stack || e));
 } finally {

@@ -20,16 +20,18 @@
 #include "shell/outside_links.h"
 
 // clang-format off
-EM_JS(void, trovik_stats_frame, (double startedMs, double workMs, int first), {
-  var S = Module.trovikStats = Module.trovikStats || { frames: 0, work: [] };
+// Per frame: the whole work, and its parts (the engine's step, drawing, putting on the canvas).
+EM_JS(void, trovik_stats_frame, (double workMs, double stepMs, double drawMs, double presentMs, int first), {
+  var S = Module.trovikStats = Module.trovikStats || { frames: 0, work: [], parts: [] };
   S.frames++;
   if (first) S.firstFrameAt = performance.now();
   S.work.push(workMs);
-  if (S.work.length > 600) S.work.shift();
+  S.parts.push([stepMs, drawMs, presentMs]);
+  if (S.work.length > 600) { S.work.shift(); S.parts.shift(); }
 });
 
 EM_JS(void, trovik_stats_scene, (const char* name), {
-  var S = Module.trovikStats = Module.trovikStats || { frames: 0, work: [] };
+  var S = Module.trovikStats = Module.trovikStats || { frames: 0, work: [], parts: [] };
   S.scene = UTF8ToString(name);
   (S.scenes = S.scenes || []).push(S.scene);
 });
@@ -138,13 +140,16 @@ void WebGame::Frame() {
 
   engine_->Step(dt);
   audio_->Update();
+  const double stepped = emscripten_get_now();
 
   const int w = static_cast<int>(view.outputSize().x), h = static_cast<int>(view.outputSize().y);
   frame_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   sdl::PixelTarget target{frame_.data(), w, h, w};
   renderer_->Render(*engine_, view, device_->systemLanguage(), target);
+  const double drawn = emscripten_get_now();
   page_->Present(frame_.data(), w, h);
-  trovik_stats_frame(now, emscripten_get_now() - now, frames_ == 0 ? 1 : 0);
+  const double end = emscripten_get_now();
+  trovik_stats_frame(end - now, stepped - now, drawn - stepped, end - drawn, frames_ == 0 ? 1 : 0);
   ++frames_;
 }
 

@@ -11,6 +11,7 @@
 
 #include "backends/sdl/canvas_view.h"
 #include "backends/sdl/display_list_builder.h"
+#include "backends/sdl/font_catalog.h"
 #include "backends/sdl/painter.h"
 #include "backends/sdl/scaled_images.h"
 #include "backends/sdl/sprite_images.h"
@@ -24,8 +25,6 @@ struct SafeAreaInsets {
   float left = 0, right = 0, top = 0, bottom = 0;
   bool any() const { return left > 0 || right > 0 || top > 0 || bottom > 0; }
 };
-
-class FontCatalog;
 
 class FrameRenderer {
  public:

@@ -109,15 +109,58 @@ EM_JS(double, trovik_page_inset, (int side), {
   return P && P.insets ? P.insets()[side] : 0;
 });
 
+// The frame goes up as a texture drawn by WebGL, whose shader puts the bytes
+// of 0xAARRGGBB words (B, G, R, A in memory) in their places; without WebGL
+// (or with ?present=2d) the words are reordered here and put on a 2D canvas.
+// Returns 1 when the pixels were used as they are, 0 when they must be reordered first.
+EM_JS(int, trovik_page_gl, (), {
+  var P = Module.trovikPage;
+  if (P.mode) return P.mode === 'gl' ? 1 : 0;
+  P.canvas = document.getElementById('canvas');
+  var gl = new URLSearchParams(location.search).get('present') === '2d' ? null :
+    P.canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, premultipliedAlpha: false });
+  if (!gl) { P.mode = '2d'; P.ctx = P.canvas.getContext('2d', { alpha: false }); return 0; }
+  var vs = gl.createShader(gl.VERTEX_SHADER);
+  gl.shaderSource(vs, 'attribute vec2 p; varying vec2 t; void main() { t = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5); gl_Position = vec4(p, 0.0, 1.0); }');
+  gl.compileShader(vs);
+  var fs = gl.createShader(gl.FRAGMENT_SHADER);
+  gl.shaderSource(fs, 'precision mediump float; varying vec2 t; uniform sampler2D s; void main() { vec4 c = texture2D(s, t); gl_FragColor = vec4(c.b, c.g, c.r, 1.0); }');
+  gl.compileShader(fs);
+  var prog = gl.createProgram();
+  gl.attachShader(prog, vs); gl.attachShader(prog, fs); gl.linkProgram(prog);
+  if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) { P.mode = '2d'; return 0; }
+  gl.useProgram(prog);
+  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+  var at = gl.getAttribLocation(prog, 'p');
+  gl.enableVertexAttribArray(at);
+  gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);
+  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+  P.gl = gl; P.mode = 'gl'; P.texW = 0; P.texH = 0;
+  return 1;
+});
+
 EM_JS(void, trovik_page_present, (const void* pixels, int width, int height), {
   var P = Module.trovikPage;
-  if (!P.ctx) {
-    P.canvas = document.getElementById('canvas');
-    P.ctx = P.canvas.getContext('2d', { alpha: false });
+  // A view of the heap itself: no copy (the heap's buffer changes when memory grows).
+  var bytes = new Uint8Array(HEAPU8.buffer, pixels, width * height * 4);
+  if (P.mode === 'gl') {
+    var gl = P.gl;
+    if (P.texW !== width || P.texH !== height) {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      P.texW = width; P.texH = height;
+    }
+    gl.viewport(0, 0, width, height);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    return;
   }
-  // An image over the heap itself: no copy (the heap view changes when memory grows).
-  var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-  P.ctx.putImageData(new ImageData(data, width, height), 0, 0);
+  P.ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer, pixels, width * height * 4), width, height), 0, 0);
 });
 
 EM_JS(int, trovik_page_online, (), { return navigator.onLine ? 1 : 0; });
@@ -194,7 +237,11 @@ PageInsets WebPage::insets() const {
 }
 
 void WebPage::Present(std::uint32_t* pixels, int width, int height) {
-  // 0xAARRGGBB words to the canvas's R, G, B, A bytes.
+  if (trovik_page_gl()) {
+    trovik_page_present(pixels, width, height);
+    return;
+  }
+  // 0xAARRGGBB words to the 2D canvas's R, G, B, A bytes.
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t p = pixels[i];

@@ -46,8 +46,9 @@ class WebPage {
   const sdl::CanvasView& view() const { return view_; }
   // The page's safe-area insets (env(safe-area-inset-*)) in canvas units.
   PageInsets insets() const;
-  // Puts the frame (0xAARRGGBB, the backing store's size) on the canvas. The
-  // pixels are reordered in place for the canvas: draw the next frame afresh.
+  // Puts the frame (0xAARRGGBB, the backing store's size) on the canvas. On a
+  // 2D canvas (no WebGL) the pixels are reordered in place: draw the next
+  // frame afresh.
   void Present(std::uint32_t* pixels, int width, int height);
   // Lets go of a pointer held (the page hides or loses focus).
   void CancelPointer();
