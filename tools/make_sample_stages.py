@@ -424,22 +424,17 @@ def stage_stuck_lift():
         "_stageObjects": [doorway, indicator, hatch, lever, panel, speaker, coin_obj],
         "_startEventContainers": [fade_in(0.5), sound(MUZAK_SOUND)],
         "_hintTexts": texts(
-            "ボタンは反応しない。\n左下のパネルの絵をよく見よう。\nネジを回せる物が落ちていない？",
-            "The buttons are dead. Look at the picture on the little hatch by the floor. "
-            "Is anything lying around that could turn a screw?",
-            "按钮没有反应。仔细看看地板旁边那块小盖板上的图。附近有没有能拧螺丝的东西？",
-            "按鈕沒有反應。仔細看看地板旁邊那塊小蓋板上的圖。附近有沒有能轉螺絲的東西？",
-            "버튼은 반응이 없어요. 바닥 옆 작은 덮개의 그림을 잘 보세요. 나사를 돌릴 만한 물건이 떨어져 있지 않나요?"),
+            "ボタンは反応しない。\n左下のパネルの絵をよく見よう。\nネジを回せる物はない？",
+            "The buttons are dead. Look at the little hatch by the floor: what could turn its screws?",
+            "按钮没有反应。看看地板旁边的小盖板，有什么能拧开螺丝？",
+            "按鈕沒有反應。看看地板旁邊的小蓋板，有什麼能轉開螺絲？",
+            "버튼은 반응이 없어요. 바닥 옆 작은 덮개를 보세요. 나사를 돌릴 만한 게 있나요?"),
         "_answerTexts": texts(
-            "右の床の硬貨を拾い、左の小さなパネルに\nドラッグしてネジを外す。中のレバーをタップして\n戻すとエレベーターが4階に着く。\n開いたドアをタップ。",
-            "Pick up the coin on the floor on the right and drag it onto the small hatch on the left to undo the "
-            "screws. Tap the lever behind it to push it back: the lift creeps up to floor 4. Tap the open doorway.",
-            "捡起右边地上的硬币，拖到左边的小盖板上拧下螺丝。点击里面的拉杆把它推回去，电梯就会升到4楼。"
-            "再点击打开的门口。",
-            "撿起右邊地上的硬幣，拖到左邊的小蓋板上轉下螺絲。點擊裡面的拉桿把它推回去，電梯就會升到4樓。"
-            "再點擊打開的門口。",
-            "오른쪽 바닥의 동전을 주워 왼쪽의 작은 덮개로 드래그해 나사를 푸세요. 안쪽 레버를 탭해 되돌리면 "
-            "엘리베이터가 4층에 도착합니다. 열린 문을 탭하세요."),
+            "右の床の硬貨を左の小さな蓋に\nドラッグしてネジを外す。\nレバーを戻して開いたドアをタップ",
+            "Drag the coin from the right onto the little hatch on the left. Tap the lever, then the doors.",
+            "把右边地上的硬币拖到左边的小盖板上拧开螺丝。点击拉杆，再点击打开的门。",
+            "把右邊地上的硬幣拖到左邊的小蓋板上轉開螺絲。點擊拉桿，再點擊打開的門。",
+            "오른쪽 바닥의 동전을 왼쪽 작은 덮개로 드래그하세요. 레버를 탭한 뒤 열린 문을 탭하세요."),
     }
 
 
@@ -500,22 +495,17 @@ def stage_cat_sitter():
         "_stageObjects": [door, fridge, chair, key_obj, cat, bowl],
         "_startEventContainers": [fade_in(0.5)],
         "_hintTexts": texts(
-            "鍵は猫の下。猫は見られている間は\n絶対に動かない。\nお腹がすいたら…？",
-            "The key is under the cat, and a cat never moves while you are watching. What if he were hungry?",
-            "钥匙在猫身子底下，而猫被人看着的时候绝对不动。要是它饿了呢？",
-            "鑰匙在貓身子底下，而貓被人看著的時候絕對不動。要是牠餓了呢？",
-            "열쇠는 고양이 밑에 있어요. 고양이는 누가 보고 있으면 절대 움직이지 않아요. 배가 고프다면…?"),
+            "鍵は猫の下。\n猫は見られていると動かない。\nお腹がすいたら…？",
+            "The key is under the cat, and he never moves while you watch. What if he got hungry?",
+            "钥匙在猫身下，而猫被人看着时绝不动。要是它饿了呢？",
+            "鑰匙在貓身下，而貓被人看著時絕不動。要是牠餓了呢？",
+            "열쇠는 고양이 밑에 있어요. 고양이는 보는 동안엔 안 움직여요. 배가 고프다면…?"),
         "_answerTexts": texts(
-            "冷蔵庫を2回タップして魚を取り、\n右の猫の皿にドラッグ。左の部屋へ移動して\nからまた戻ると、猫は食事中。\n椅子の鍵を取り、ドアに使ってタップ。",
-            "Tap the fridge twice to take the fish and drag it onto the cat's bowl on the right. Go back to the left "
-            "and then return: the cat has gone to eat. Take the key from the armchair, use it on the door and tap "
-            "the door.",
-            "点击冰箱两次拿到鱼，拖到右边的猫碗里。先回到左边再回来，猫已经去吃饭了。拿走扶手椅上的钥匙，"
-            "用在门上，再点击门。",
-            "點擊冰箱兩次拿到魚，拖到右邊的貓碗裡。先回到左邊再回來，貓已經去吃飯了。拿走扶手椅上的鑰匙，"
-            "用在門上，再點擊門。",
-            "냉장고를 두 번 탭해 생선을 얻고 오른쪽 고양이 밥그릇으로 드래그하세요. 왼쪽으로 갔다가 다시 "
-            "돌아오면 고양이가 밥을 먹고 있어요. 안락의자의 열쇠를 얻어 문에 사용하고 문을 탭하세요."),
+            "冷蔵庫の魚を右の皿に入れる。\n左へ行って戻ると猫は食事中。\n鍵を取ってドアに使い、タップ。",
+            "Fish from the fridge into the bowl. Pan away and back, then take the key to the door.",
+            "把冰箱里的鱼放进右边的猫碗。去左边再回来，猫在吃饭。拿钥匙开门，再点击门。",
+            "把冰箱裡的魚放進右邊的貓碗。去左邊再回來，貓在吃飯。拿鑰匙開門，再點擊門。",
+            "냉장고의 생선을 오른쪽 밥그릇에 넣으세요. 왼쪽에 갔다 오면 고양이가 밥을 먹어요. 열쇠로 문을 여세요."),
     }
 
 
@@ -583,23 +573,17 @@ def stage_rainy_bus_stop():
         "_stageObjects": [cloud_l, cloud_r, bin_obj, sign, puddle, drain, splash, bus],
         "_startEventContainers": [fade_in(0.8)],
         "_hintTexts": texts(
-            "運転手はあの大きな水たまりの横には\n止まりたくないらしい。\n排水口は落ち葉で詰まっている…",
-            "The driver won't stop next to that huge puddle. The drain beside it is blocked with leaves: "
-            "something long could poke them loose.",
-            "司机不想停在那么大的水坑旁边。旁边的排水口被落叶堵住了，用长长的东西捅一捅吧。",
-            "司機不想停在那麼大的水坑旁邊。旁邊的排水口被落葉堵住了，用長長的東西捅一捅吧。",
-            "운전기사는 저렇게 큰 물웅덩이 옆에는 서고 싶지 않나 봐요. 옆의 배수구가 낙엽으로 막혀 있어요. "
-            "긴 물건으로 찔러 보면…?"),
+            "運転手は大きな水たまりの横に\n止まりたくない。\n排水口が落ち葉で詰まっている…",
+            "The driver won't stop by that huge puddle. The drain next to it is blocked with leaves...",
+            "司机不想停在大水坑旁边。旁边的排水口被落叶堵住了……",
+            "司機不想停在大水坑旁邊。旁邊的排水口被落葉堵住了……",
+            "운전기사는 큰 물웅덩이 옆에 서기 싫어해요. 옆 배수구가 낙엽으로 막혀 있네요…"),
         "_answerTexts": texts(
-            "左のゴミ箱から傘を取る。右の排水口に傘を\nドラッグして落ち葉をどけると水たまりが消える。\nバス停のボタンを押し、止まったバスをタップ。",
-            "Take the umbrella from the bin on the left. Drag it onto the drain on the right to poke the leaves "
-            "away, and the puddle drains. Press the button on the bus stop sign, then tap the bus when it stops.",
-            "从左边的垃圾桶里拿出雨伞。把雨伞拖到右边的排水口上捅开落叶，水坑就会消失。按下站牌上的按钮，"
-            "等公交车停下后点击它。",
-            "從左邊的垃圾桶裡拿出雨傘。把雨傘拖到右邊的排水口上捅開落葉，水坑就會消失。按下站牌上的按鈕，"
-            "等公車停下後點擊它。",
-            "왼쪽 쓰레기통에서 우산을 꺼내세요. 우산을 오른쪽 배수구로 드래그해 낙엽을 치우면 물웅덩이가 "
-            "사라집니다. 정류장 표지판의 버튼을 누르고, 버스가 서면 버스를 탭하세요."),
+            "ゴミ箱の傘で排水口の落ち葉を\nどけて水たまりを消す。\nボタンを押してバスをタップ。",
+            "Poke the drain with the umbrella from the bin. Then press the stop button and tap the bus.",
+            "用垃圾桶里的雨伞捅开排水口的落叶，水坑就没了。按下按钮，再点击公交车。",
+            "用垃圾桶裡的雨傘捅開排水口的落葉，水坑就沒了。按下按鈕，再點擊公車。",
+            "쓰레기통의 우산을 배수구로 드래그해 물웅덩이를 없애세요. 버튼을 누르고 버스를 탭하세요."),
     }
 
 
@@ -672,22 +656,17 @@ def stage_hungry_chef():
         "_stageObjects": [door, chef, bin_obj, board, toaster, smoke, trap],
         "_startEventContainers": [fade_in(0.5)],
         "_hintTexts": texts(
-            "シェフはお腹をすかせている。\n何か作ってあげよう。\nトースターの貼り紙に注意！",
-            "The chef is starving. Make him something to eat. And read the note on the toaster!",
-            "厨师饿坏了，给他做点吃的吧。注意烤面包机上的纸条！",
-            "廚師餓壞了，給他做點吃的吧。注意烤麵包機上的紙條！",
-            "셰프는 배가 고파요. 먹을 것을 만들어 주세요. 토스터에 붙은 쪽지를 조심하세요!"),
+            "シェフはお腹ぺこ。\n何か作ってあげよう。\nトースターの貼り紙に注意！",
+            "The chef is starving: make him something. And read the note on the toaster!",
+            "厨师饿坏了，给他做点吃的。注意烤面包机上的纸条！",
+            "廚師餓壞了，給他做點吃的。注意烤麵包機上的紙條！",
+            "셰프는 배가 고파요. 먹을 걸 만들어 주세요. 토스터의 쪽지를 조심하세요!"),
         "_answerTexts": texts(
-            "右のパンケースからパン、床のネズミ捕りから\nチーズを取る（1回目は指を挟む）。パンをまな板に\nドラッグしてサンドイッチを作り、シェフにあげる。\nシェフがどいたらドアを2回タップ。",
-            "Take the bread from the bread bin and the cheese from the mousetrap on the floor (the first grab snaps "
-            "your finger; grab again). Drag the bread onto the cutting board to make a sandwich and give it to the "
-            "chef. Once he has shuffled off, tap the door twice. Never put the bread in the toaster.",
-            "从右边的面包箱拿面包，从地上的捕鼠夹拿奶酪（第一次会夹到手指，再拿一次）。把面包拖到砧板上"
-            "做成三明治，交给厨师。等他让开后，点击两次门。千万别把面包放进烤面包机。",
-            "從右邊的麵包箱拿麵包，從地上的捕鼠夾拿起司（第一次會夾到手指，再拿一次）。把麵包拖到砧板上"
-            "做成三明治，交給廚師。等他讓開後，點擊兩次門。千萬別把麵包放進烤麵包機。",
-            "오른쪽 빵 통에서 빵을, 바닥의 쥐덫에서 치즈를 얻으세요(처음엔 손가락이 끼니 한 번 더). 빵을 도마로 "
-            "드래그해 샌드위치를 만들어 셰프에게 주세요. 셰프가 비키면 문을 두 번 탭하세요. 빵을 토스터에 넣으면 안 돼요."),
+            "パン箱のパンと罠のチーズを取り、\nまな板でサンドにしてシェフへ。\nどいたらドアを2回タップ。",
+            "Bread and cheese on the board make a sandwich: feed it to the chef, then tap the door twice.",
+            "拿面包箱里的面包和捕鼠夹上的奶酪，在砧板上做成三明治交给厨师，再点击两次门。",
+            "拿麵包箱裡的麵包和捕鼠夾上的起司，在砧板上做成三明治交給廚師，再點擊兩次門。",
+            "빵 통의 빵과 쥐덫의 치즈를 도마에 올려 샌드위치를 만들어 셰프에게 주고, 문을 두 번 탭하세요."),
     }
 
 
@@ -742,24 +721,92 @@ def stage_attic_sunflower():
         "_stageObjects": [window, sunbeam, plant, climber, sink, floor_can],
         "_startEventContainers": [fade_in(0.6)],
         "_hintTexts": texts(
-            "天窓は高すぎる。でも植物は伸びる。\n植物に必要なものは二つ：水と…？\n窓のブラインドが下りている。",
-            "The skylight is far too high, but plants grow. A plant needs two things: water and... "
-            "The blind on the little window is down.",
-            "天窗太高了，可是植物会长高。植物需要两样东西：水和……？小窗上的百叶帘还拉着呢。",
-            "天窗太高了，可是植物會長高。植物需要兩樣東西：水和……？小窗上的捲簾還拉著呢。",
-            "천창은 너무 높아요. 하지만 식물은 자라죠. 식물에 필요한 건 두 가지, 물과…? 작은 창의 블라인드가 "
-            "내려져 있어요."),
+            "天窓は高いが、植物は伸びる。\n植物に要るのは水と…？\n窓のブラインドが下りている。",
+            "The skylight is too high, but plants grow. They need water and... The blind is down.",
+            "天窗太高，可是植物会长。植物需要水和……？小窗的百叶帘还拉着。",
+            "天窗太高，可是植物會長。植物需要水和……？小窗的捲簾還拉著。",
+            "천창은 너무 높지만 식물은 자라요. 물과…? 창문 블라인드가 내려져 있어요."),
         "_answerTexts": texts(
-            "左の窓のブラインドをタップして上げる。\n右の床のじょうろを拾い、流しにドラッグして水をくむ。\n日の当たる苗にじょうろをドラッグ。\n伸びたひまわりをタップして登る。",
-            "Tap the blind on the little window on the left to roll it up. Pick up the watering can on the floor on "
-            "the right and drag it onto the sink to fill it. Drag the full can onto the seedling in the sunlight, "
-            "then tap the giant sunflower to climb out.",
-            "点击左边小窗上的百叶帘把它卷起来。捡起右边地上的喷壶，拖到水槽上装满水。把装满水的喷壶拖到"
-            "晒着太阳的幼苗上，再点击长高的向日葵爬出去。",
-            "點擊左邊小窗上的捲簾把它捲起來。撿起右邊地上的澆水壺，拖到水槽上裝滿水。把裝滿水的澆水壺拖到"
-            "曬著太陽的幼苗上，再點擊長高的向日葵爬出去。",
-            "왼쪽 작은 창의 블라인드를 탭해 올리세요. 오른쪽 바닥의 물뿌리개를 주워 싱크대로 드래그해 물을 "
-            "채우세요. 가득 찬 물뿌리개를 햇빛 받는 새싹에 드래그한 뒤, 자란 해바라기를 탭해 올라가세요."),
+            "ブラインドを上げ、じょうろに\n流しで水をくみ、日なたの苗へ。\n伸びたひまわりをタップ。",
+            "Raise the blind. Fill the can at the sink, water the sunlit seedling, then tap the sunflower.",
+            "卷起百叶帘，用水槽给喷壶装水，浇在晒太阳的幼苗上，再点击向日葵。",
+            "捲起捲簾，用水槽給澆水壺裝水，澆在曬太陽的幼苗上，再點擊向日葵。",
+            "블라인드를 올리고 싱크대에서 물뿌리개를 채워 햇빛 받는 새싹에 주세요. 해바라기를 탭하세요."),
+    }
+
+
+GHOST = "Stages/Ghost/"
+BOO_SOUND = "Sounds/boo.wav"
+GHOST_LEFT, GHOST_RIGHT, GHOST_Y = -585, 590, -20
+
+
+def stage_clingy_ghost():
+    """A ghost floats in front of the only door and follows the player from view to view: its screen-move lists
+    carry it to whichever side the player pans to. Ghosts cannot stand light: once the lamp burns, following the
+    player into that side is the end of it."""
+    bulb = GHOST + "bulb.png"
+
+    def wiggle():
+        return [sound(BOO_SOUND), rotate("Ghost", 10, 0.1), delay(0.1), rotate("Ghost", -10, 0.15), delay(0.15),
+                rotate("Ghost", 0, 0.1), delay(0.1)]
+
+    door = obj("Door", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [if_shown("Ghost", 1, 2)]),
+            on(NONE, [sound(BOO_SOUND)]),
+            on(NONE, [sound(DOOR_SOUND), set_state("Door", 1)]),
+        ]),
+        state([ROOM + "door_open.png"], [on(TAP, [player_state(1), delay(0.5), clear()])]),
+    ])
+    drawer = obj("Drawer", (-160, FLOOR_Y + 75), [
+        state([GHOST + "drawer_closed.png"], [on(TAP, [sound(DOOR_SOUND), set_state("Drawer", 1), get("Bulb")])]),
+        state([GHOST + "drawer_open.png"], [on(TAP, [sound(DOOR_SOUND)])]),
+    ])
+    lamp = obj("Lamp", (GHOST_RIGHT, FLOOR_Y + 210), [
+        state([GHOST + "lamp_off.png"], [
+            on(DRAG, [drop_item("Bulb"), sound(SWITCH_SOUND), set_state("Lamp", 1), set_state("Ghost", 2),
+                      sound(BOO_SOUND), delay(0.6), move("Ghost", GHOST_LEFT, GHOST_Y, 0.8, 5), delay(0.9),
+                      set_state("Ghost", 0)], sprite=bulb),
+        ]),
+        state([GHOST + "lamp_on.png"], []),
+    ], layer=5)
+    floating = [GHOST + "ghost_a.png", GHOST + "ghost_b.png"]
+    # State 0 haunts the left view, state 1 the right one; each pan away brings it along.
+    ghost = obj("Ghost", (GHOST_LEFT, GHOST_Y), [
+        state(floating, [
+            on(TAP, wiggle()),
+            on(PAN, [if_state("Lamp", 1, 2, 3)]),
+            on(NONE, [move("Ghost", GHOST_RIGHT, GHOST_Y, 0.7, 6), delay(0.8), set_state("Ghost", 2),
+                      sound(BOO_SOUND), delay(0.5), rotate("Ghost", 20, 0.15), delay(0.15), rotate("Ghost", -20, 0.2),
+                      delay(0.2), hide("Ghost"), sound(POP_SOUND), sound(CHIME_SOUND)]),
+            on(NONE, [move("Ghost", GHOST_RIGHT, GHOST_Y, 0.7, 6), set_state("Ghost", 1)]),
+        ], animation=0.5),
+        state(floating, [
+            on(TAP, wiggle()),
+            on(PAN, [move("Ghost", GHOST_LEFT, GHOST_Y, 0.7, 6), set_state("Ghost", 0)]),
+        ], animation=0.5),
+        state([GHOST + "ghost_scared.png"], []),
+    ], layer=0)
+    return {
+        "_version": "1.0.6", "_stageNumber": 10, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": GHOST + "background.png", "_stageSelectImage": GHOST + "select.png",
+        "_stageItems": [{"_sprite": bulb, "_name": "Bulb"}],
+        "_stageObjects": [door, drawer, lamp, ghost],
+        "_startEventContainers": [fade_in(0.6), sound(BOO_SOUND)],
+        "_hintTexts": texts(
+            "おばけはどこへでもついてくる。\nでも明るい光は大の苦手…",
+            "The ghost follows you wherever you look. But ghosts can't stand bright light...",
+            "幽灵走到哪儿跟到哪儿。可是幽灵最怕亮光……",
+            "幽靈走到哪兒跟到哪兒。可是幽靈最怕亮光……",
+            "유령은 어디든 따라와요. 하지만 유령은 밝은 빛을 정말 싫어하죠…"),
+        "_answerTexts": texts(
+            "引き出しの電球を右の電気スタンドへ。\n左へ行ってまた右へ戻ると、\nついてきたおばけが消える。ドアへ。",
+            "Put the bulb from the drawer in the lamp on the right. Go left and back: the ghost follows into the "
+            "light. Open the door.",
+            "把抽屉里的灯泡装到右边的台灯上。去左边再回到右边，跟来的幽灵就消失了。然后开门。",
+            "把抽屜裡的燈泡裝到右邊的檯燈上。去左邊再回到右邊，跟來的幽靈就消失了。然後開門。",
+            "서랍의 전구를 오른쪽 스탠드에 끼우세요. 왼쪽에 갔다가 다시 오른쪽으로 오면 유령이 사라져요. 문을 여세요."),
     }
 
 
@@ -782,6 +829,7 @@ STAGES = [
     ("Stages/stage007.json", stage_rainy_bus_stop),
     ("Stages/stage008.json", stage_hungry_chef),
     ("Stages/stage009.json", stage_attic_sunflower),
+    ("Stages/stage010.json", stage_clingy_ghost),
 ]
 # Connected stages, reached by a stage-change step, under LevelDatas/.
 CONNECTED = [

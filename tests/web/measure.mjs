@@ -8,6 +8,8 @@ import { launch, openGame, waitFor, sleep } from './browser.mjs';
 const args = process.argv.slice(2);
 const url = args[args.length - 1];
 const runs = args.length > 1 ? Number(args[0]) : 5;
+// More of the address, e.g. present=2d to measure the 2D canvas path.
+const extra = process.env.TROVIK_WEB_QUERY ? '&' + process.env.TROVIK_WEB_QUERY : '';
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
 
@@ -15,7 +17,7 @@ const firsts = [];
 for (let i = 0; i < runs; i++) {
   const b = await launch();
   try {
-    const { page } = await openGame(b.browser, url + '?lang=en');
+    const { page } = await openGame(b.browser, url + '?lang=en' + extra);
     await waitFor(page, () => { const s = window.trovik.stats(); return s && s.firstFrameAt; }, null, 20000);
     firsts.push(await page.evaluate(() => window.trovik.stats().firstFrameAt));
   } finally {
@@ -26,7 +28,7 @@ for (let i = 0; i < runs; i++) {
 const b = await launch();
 let stage = [], parts = [];
 try {
-  const { page } = await openGame(b.browser, url + '?lang=en&seed=7');
+  const { page } = await openGame(b.browser, url + '?lang=en&seed=7' + extra);
   const nodeAt = (n) => page.evaluate((m) => window.trovik.node(m), n);
   const waitNode = async (n) => { await waitFor(page, (m) => window.trovik.node(m) !== null, n, 40000); return nodeAt(n); };
   const tap = async (n) => { const p = await waitNode(n); await page.touchscreen.tap(p[0], p[1]); await sleep(100); };

@@ -183,7 +183,8 @@ try {
 
   // Another language fetches its own face: a Korean page boots with no font error.
   const korean = await openGame(browser, url + '?lang=ko&step=fixed');
-  await waitScene(korean.page, 'Title');
+  await waitFor(korean.page, () => { try { return window.trovik.stats().scenes.includes('Title'); } catch (e) { return false; } },
+                null, 40000);
   const ko = await state(korean.page);
   const fontErrors = korean.log.filter((l) => l.startsWith('E ') || l.startsWith('PAGEERROR'));
   check(ko.language === 'Korean' && fontErrors.length === 0, 'a Korean page boots with its face', fontErrors.join(' | '));
