@@ -19,6 +19,8 @@ need=()
 command -v love >/dev/null || need+=(love)
 # pygame comes with Debian's own Python, whatever python3 is first on PATH.
 py=/usr/bin/python3
+# The pygame module greets on import; its greeting is no measurement.
+export PYGAME_HIDE_SUPPORT_PROMPT=1
 "$py" -c 'import pygame' 2>/dev/null || need+=(python3-pygame)
 command -v Xvfb >/dev/null || need+=(xvfb)
 [ -x /usr/bin/time ] || need+=(time)

@@ -17,5 +17,9 @@ trap 'rm -f "$json"' EXIT
 "$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$json" 2>/dev/null
 peers="$(tools/compare_peers.sh "$build" "$runs" 2>/dev/null)"
-python3 tools/performance_table.py "$json" "$peers" >docs/performance.md
+# The browser's section is measured by tools/web_budgets.sh and kept as it is.
+browser="$(awk '/^## Browser/{p=1} p' docs/performance.md 2>/dev/null || true)"
+python3 tools/performance_table.py "$json" "$peers" >docs/performance.md.new
+[ -z "$browser" ] || printf '%s\n' "$browser" >>docs/performance.md.new
+mv docs/performance.md.new docs/performance.md
 echo "docs/performance.md remade"

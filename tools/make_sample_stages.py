@@ -810,6 +810,148 @@ def stage_clingy_ghost():
     }
 
 
+CLOCK = "Stages/Clock/"
+CUCKOO_SOUND = "Sounds/cuckoo.wav"
+TICK_SOUND = "Sounds/tick.wav"
+
+
+def stage_cuckoo_clock():
+    """The cuckoo has the door key, but the clock has stopped: its weight lies under the rug. Hung back on, the
+    pendulum swings again; turn the hand to twelve and the cuckoo pops out in front of its little door."""
+    key, weight = ROOM + "key.png", CLOCK + "weight.png"
+    door = obj("Door", (-585, FLOOR_Y + 230), [
+        state([ROOM + "door_closed.png"], [
+            on(TAP, [sound(DOOR_SOUND)]),
+            on(DRAG, [drop_item("Key"), set_state("Door", 1), sound(DOOR_SOUND)], sprite=key),
+        ]),
+        state([ROOM + "door_open.png"], [on(TAP, [player_state(1), sound(CUCKOO_SOUND), delay(0.6), clear()])]),
+    ])
+    clock = obj("Clock", (-250, 170), [state([CLOCK + "clock_case.png"], [on(TAP, [sound(DOOR_SOUND)])])], layer=5)
+    # Behind the clock until the hour strikes; then in front of its door (a layer change) and back again.
+    cuckoo = obj("Cuckoo", (-250, 252), [
+        state([CLOCK + "cuckoo.png"], [on(TAP, [get("Key"), set_state("Cuckoo", 1), move("Cuckoo", -250, 252, 0.3, 5),
+                                                delay(0.35), set_layer("Cuckoo", 7)])]),
+        state([CLOCK + "cuckoo_empty.png"], []),
+    ], layer=7)
+    pendulum = obj("Pendulum", (-250, -65), [
+        state([CLOCK + "pendulum_still.png"], [
+            on(TAP, [sound(BUZZ_SOUND)]),
+            on(DRAG, [drop_item("Weight"), sound(TICK_SOUND), set_state("Pendulum", 1)], sprite=weight),
+        ]),
+        state([CLOCK + "pendulum_a.png", CLOCK + "pendulum_b.png"], [], animation=0.5),
+    ], layer=6)
+
+    # The hand: four positions a quarter turn apart, clockwise from six o'clock; it only turns while the clock runs.
+    def hand_state(angle, next_angle, next_state, strikes):
+        turned = [rotate("Hand", next_angle, 0.3), sound(TICK_SOUND), delay(0.35), set_state("Hand", next_state)]
+        lists = [
+            on(TAP, [if_state("Pendulum", 1, 1, 2)]),
+            on(NONE, turned),
+            on(NONE, [sound(BUZZ_SOUND), rotate("Hand", angle - 6, 0.08), delay(0.1), rotate("Hand", angle, 0.08),
+                      delay(0.1)]),
+        ]
+        if strikes:  # twelve o'clock: out comes the cuckoo, the first time with the key
+            turned += [if_state("Cuckoo", 0, 3, 4)]
+            lists += [on(NONE, [delay(0.2), sound(CUCKOO_SOUND), set_layer("Cuckoo", 0),
+                                move("Cuckoo", -250, 226, 0.4, 27), delay(1.2)]),
+                      on(NONE, [delay(0.2), sound(CUCKOO_SOUND), delay(1.0)])]
+        return state([CLOCK + "hand.png"], lists)
+
+    hand = obj("Hand", (-250, 130), [
+        hand_state(180, 90, 1, False), hand_state(90, 0, 2, True), hand_state(0, -90, 3, False),
+        hand_state(-90, -180, 0, False),
+    ], layer=3)
+    rug = obj("Rug", (150, FLOOR_Y - 170), [
+        state([CLOCK + "rug.png"], [on(TAP, [sound(WHOOSH_SOUND), set_state("Rug", 1),
+                                             move("Rug", 80, FLOOR_Y - 165, 0.4, 6), delay(0.4), spawn("FloorWeight")])]),
+        state([CLOCK + "rug_folded.png"], []),
+    ], layer=6)
+    floor_weight = obj("FloorWeight", (215, FLOOR_Y - 165), [
+        state([weight], [on(TAP, [hide("FloorWeight"), get("Weight")])]),
+    ], spawn=False)
+    return {
+        "_version": "1.0.6", "_stageNumber": 11, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": CLOCK + "background.png", "_stageSelectImage": CLOCK + "select.png",
+        "_stageItems": [{"_sprite": weight, "_name": "Weight"}, {"_sprite": key, "_name": "Key"}],
+        "_stageObjects": [door, clock, cuckoo, pendulum, hand, rug, floor_weight],
+        "_startEventContainers": [rotate("Hand", 180, 0), fade_in(0.5)],
+        "_hintTexts": texts(
+            "鳩時計が止まっている。\n振り子の重りがない。\n12時になると…？",
+            "The cuckoo clock has stopped: its pendulum lacks a weight. And what happens at twelve?",
+            "布谷鸟钟停了，钟摆少了个坠子。到了十二点会怎样？",
+            "布穀鳥鐘停了，鐘擺少了個墜子。到了十二點會怎樣？",
+            "뻐꾸기시계가 멈췄어요. 추가 없네요. 12시가 되면…?"),
+        "_answerTexts": texts(
+            "右の敷物をめくって重りを取り、\n振り子にドラッグ。針を12時まで\nタップし、鳩の鍵をドアに使う。",
+            "Fold back the rug on the right, take the weight and drag it onto the pendulum. Tap the hand round "
+            "to 12 and take the cuckoo's key.",
+            "掀开右边的地毯拿到坠子，拖到钟摆上。点击指针转到十二点，拿走布谷鸟的钥匙开门。",
+            "掀開右邊的地毯拿到墜子，拖到鐘擺上。點擊指針轉到十二點，拿走布穀鳥的鑰匙開門。",
+            "오른쪽 깔개를 걷어 추를 얻고 시계추로 드래그하세요. 바늘을 탭해 12시로 맞추고 뻐꾸기의 열쇠로 문을 여세요."),
+    }
+
+
+LIBRARY = "Stages/Library/"
+
+
+def stage_secret_library():
+    """Locked in the library after closing. A note on the desk shows three signs in a row; pulling the books
+    with those signs in that order swings the bookshelf aside (its books are its children and go with it)."""
+
+    def tilt(book):
+        return [rotate(book, 18, 0.12), sound(POP_SOUND), delay(0.3), rotate(book, 0, 0.12), delay(0.15)]
+
+    def book(name, picture, x, lists):
+        return obj(name, (x, 20), [state([LIBRARY + picture], lists)])
+
+    restart = [set_state("Shelf", 0)]
+    books = [
+        book("BookHeart", "book_heart.png", -80, [on(TAP, tilt("BookHeart") + restart)]),
+        book("BookSun", "book_sun.png", -40, [
+            on(TAP, tilt("BookSun") + [if_state("Shelf", 2, 1, 2)]),
+            on(NONE, [sound(SWITCH_SOUND), delay(0.4), sound(DOOR_SOUND), move("Shelf", -830, FLOOR_Y + 260, 1.4, 7),
+                      delay(1.5), set_state("Shelf", 3), sound(CHIME_SOUND)]),
+            on(NONE, restart),
+        ]),
+        book("BookStar", "book_star.png", 0, [on(TAP, tilt("BookStar") + [sound(SWITCH_SOUND), set_state("Shelf", 1)])]),
+        book("BookLeaf", "book_leaf.png", 40, [on(TAP, tilt("BookLeaf") + restart)]),
+        book("BookMoon", "book_moon.png", 80, [
+            on(TAP, tilt("BookMoon") + [if_state("Shelf", 1, 1, 2)]),
+            on(NONE, [sound(SWITCH_SOUND), set_state("Shelf", 2)]),
+            on(NONE, restart),
+        ]),
+    ]
+    # States 0 to 2 count the signs pulled in order so far; 3 is swung aside.
+    shelf = obj("Shelf", (-580, FLOOR_Y + 260), [state([LIBRARY + "shelf.png"], []) for _ in range(4)],
+                children=books)
+    passage = obj("Passage", (-580, FLOOR_Y + 230), [
+        state([LIBRARY + "passage.png"], [on(TAP, [hide_player(), sound(WHOOSH_SOUND), fade_out(0.6), delay(0.7),
+                                                   player_state(1), show_player(), fade_in(0.4), delay(0.4), clear()])]),
+    ], layer=8)
+    note = obj("Note", (250, FLOOR_Y + 270), [state([LIBRARY + "note.png"], [])], layer=5)
+    return {
+        "_version": "1.0.6", "_stageNumber": 12, "_stageColor": [1, 1, 1, 1],
+        "_playerData": player((HERO, ""), (HERO_HAPPY, "")),
+        "_backGround": LIBRARY + "background.png", "_stageSelectImage": LIBRARY + "select.png",
+        "_stageItems": [],
+        "_stageObjects": [passage, shelf, note],
+        "_startEventContainers": [fade_in(0.6)],
+        "_hintTexts": texts(
+            "机の上のメモに印が三つ。\n本棚の本の背にも同じ印が…",
+            "The note on the desk shows three signs. The books on the shelf carry the same signs...",
+            "桌上的纸条画着三个记号。书架上的书脊也有同样的记号……",
+            "桌上的紙條畫著三個記號。書架上的書背也有同樣的記號……",
+            "책상 위 쪽지에 표시가 세 개 있어요. 책장의 책등에도 같은 표시가…"),
+        "_answerTexts": texts(
+            "メモの順に本を引く：\n星、月、太陽。\n本棚が動いたら奥の通路をタップ。",
+            "Pull the books in the note's order: star, moon, sun. The shelf slides away: tap the passage.",
+            "按纸条的顺序拉书：星星、月亮、太阳。书架移开后，点击后面的通道。",
+            "按紙條的順序拉書：星星、月亮、太陽。書架移開後，點擊後面的通道。",
+            "쪽지 순서대로 책을 당기세요: 별, 달, 해. 책장이 밀리면 뒤의 통로를 탭하세요."),
+    }
+
+
 def write(rel, record):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -830,6 +972,8 @@ STAGES = [
     ("Stages/stage008.json", stage_hungry_chef),
     ("Stages/stage009.json", stage_attic_sunflower),
     ("Stages/stage010.json", stage_clingy_ghost),
+    ("Stages/stage011.json", stage_cuckoo_clock),
+    ("Stages/stage012.json", stage_secret_library),
 ]
 # Connected stages, reached by a stage-change step, under LevelDatas/.
 CONNECTED = [

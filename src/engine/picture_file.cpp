@@ -59,9 +59,8 @@ bool PngChunksFit(const std::vector<unsigned char>& bytes) {
 // decoder copies as many code lengths and values as a table's sixteen counts
 // add up to (up to 4080) into room for 256: a 24-byte file wrote past it.
 // Walks every marker segment, the scans' coded bytes skipped.
-std::string JpegTableRefusal(const std::vector<unsigned char>& bytes) {
+std::string JpegTableRefusal(const std::vector<unsigned char>& bytes, std::size_t at) {
   constexpr const char* kBroken = "a JPEG with a broken Huffman table";
-  std::size_t at = 2;  // after the start-of-image marker
   while (at + 4 <= bytes.size()) {
     if (bytes[at] != 0xff) {
       ++at;  // coded bytes of a scan (0xff is stuffed as 0xff 0x00)
@@ -90,8 +89,14 @@ std::string JpegTableRefusal(const std::vector<unsigned char>& bytes) {
   return {};
 }
 
-bool IsJpeg(const std::vector<unsigned char>& bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+// Where the marker walk starts: after the start-of-image marker, or 0 when
+// the bytes are no JPEG. The decoder skips any number of 0xff fill bytes
+// before a marker, the first one too, so "ff ff d8" starts a JPEG as well.
+std::size_t JpegBody(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty() || bytes[0] != 0xff) return 0;
+  std::size_t at = 1;
+  while (at < bytes.size() && bytes[at] == 0xff) ++at;
+  return at < bytes.size() && bytes[at] == 0xd8 ? at + 1 : 0;
 }
 
 std::vector<unsigned char> ReadAll(std::ifstream& in) {
@@ -108,7 +113,7 @@ std::vector<unsigned char> DecodePictureRgba(const std::filesystem::path& file, 
   if (bytes.size() >= kPngSignature.size() &&
       std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0 && !PngChunksFit(bytes))
     return {};
-  if (IsJpeg(bytes) && !JpegTableRefusal(bytes).empty()) return {};
+  if (const std::size_t body = JpegBody(bytes); body != 0 && !JpegTableRefusal(bytes, body).empty()) return {};
   const int size = static_cast<int>(bytes.size());
   int w = 0;
   int h = 0;
@@ -157,8 +162,8 @@ PictureInfo ProbePicture(const std::filesystem::path& file) {
     info.refusal = "too large a file";
     return info;
   }
-  if (IsJpeg(bytes)) {
-    info.refusal = JpegTableRefusal(bytes);
+  if (const std::size_t body = JpegBody(bytes); body != 0) {
+    info.refusal = JpegTableRefusal(bytes, body);
     if (!info.ok()) return info;
   }
   int w = 0;
