@@ -801,12 +801,11 @@ def stage_clingy_ghost():
             "幽靈走到哪兒跟到哪兒。可是幽靈最怕亮光……",
             "유령은 어디든 따라와요. 하지만 유령은 밝은 빛을 정말 싫어하죠…"),
         "_answerTexts": texts(
-            "引き出しの電球を右の電気スタンドへ。\n左へ行ってまた右へ戻ると、\nついてきたおばけが消える。ドアへ。",
-            "Put the bulb from the drawer in the lamp on the right. Go left and back: the ghost follows into the "
-            "light. Open the door.",
+            "引き出しの電球を右のスタンドへ。\n左へ行って右へ戻ると、\nおばけは光で消える。ドアへ。",
+            "Put the bulb from the drawer in the lamp. Pan left and back: the ghost follows into the light.",
             "把抽屉里的灯泡装到右边的台灯上。去左边再回到右边，跟来的幽灵就消失了。然后开门。",
             "把抽屜裡的燈泡裝到右邊的檯燈上。去左邊再回到右邊，跟來的幽靈就消失了。然後開門。",
-            "서랍의 전구를 오른쪽 스탠드에 끼우세요. 왼쪽에 갔다가 다시 오른쪽으로 오면 유령이 사라져요. 문을 여세요."),
+            "서랍의 전구를 오른쪽 스탠드에 끼우고 왼쪽에 갔다 오면 유령이 사라져요. 문을 여세요."),
     }
 
 
@@ -884,8 +883,7 @@ def stage_cuckoo_clock():
             "뻐꾸기시계가 멈췄어요. 추가 없네요. 12시가 되면…?"),
         "_answerTexts": texts(
             "右の敷物をめくって重りを取り、\n振り子にドラッグ。針を12時まで\nタップし、鳩の鍵をドアに使う。",
-            "Fold back the rug on the right, take the weight and drag it onto the pendulum. Tap the hand round "
-            "to 12 and take the cuckoo's key.",
+            "Weight from under the rug onto the pendulum. Tap the hand to 12 and take the cuckoo's key.",
             "掀开右边的地毯拿到坠子，拖到钟摆上。点击指针转到十二点，拿走布谷鸟的钥匙开门。",
             "掀開右邊的地毯拿到墜子，拖到鐘擺上。點擊指針轉到十二點，拿走布穀鳥的鑰匙開門。",
             "오른쪽 깔개를 걷어 추를 얻고 시계추로 드래그하세요. 바늘을 탭해 12시로 맞추고 뻐꾸기의 열쇠로 문을 여세요."),
