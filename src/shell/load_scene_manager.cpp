@@ -12,6 +12,16 @@ namespace TrovikEditor {
 void LoadSceneManager::Start() { StartRoutine(Run()); }
 
 trovik::Routine LoadSceneManager::Run() {
+  // A direct start begins here in the frame the game manager starts up in:
+  // the stage list and the language are there only once it has.
+  const auto gameReady = [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm != nullptr && gm->isInitialized();
+  };
+  const bool readyAtStart = gameReady();
+  if (!readyAtStart) {
+    co_await trovik::WaitUntil{gameReady};
+  }
   // The loader writes the one warning line when the index names no playable stage.
   const std::shared_ptr<const LevelData> stage = LevelLoader::Load(LevelManager::LevelNumber);
   auto& e = engine();
