@@ -97,6 +97,17 @@ TEST(BootFlow, DirectStartOpensTheSceneAtOnceWithTheStartUpSceneObjects) {
   EXPECT_EQ(r.State(1)["offlineBanner"], true);
 }
 
+TEST(BootFlow, DirectStartOfTheLoadingScreenWaitsForTheGameThenMovesOn) {
+  // The loading screen reads the stage list in its first frame, the frame the
+  // game manager starts up in.
+  auto r = e2e::Play("frames 200\ndump\n", Bundled({}, {"--start", "Load"}));
+  ASSERT_EQ(r.status, 0) << r.Dump();
+  EXPECT_TRUE(r.Starting("E ").empty()) << r.Dump();
+  ASSERT_GE(r.Scenes().size(), 2u) << r.Dump();
+  EXPECT_EQ(r.Scenes()[0], "Load");
+  EXPECT_NE(r.State(0)["scene"], "Load");
+}
+
 TEST(BootFlow, StartOptionTakesBootOrASceneName) {
   auto boot = e2e::Play("dump\n", Bundled({}, {"--start", "boot"}));
   ASSERT_EQ(boot.status, 0) << boot.Dump();
