@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fontconfig libfontconfig-dev
   python3
-  librsvg2-bin sox
+  librsvg2-bin optipng sox libsox-fmt-base
   graphviz
   emscripten chromium fonttools brotli dpkg-dev
 )

@@ -37,7 +37,8 @@ def main():
     for name in os.listdir(os.path.join(REPO, "tools/sounds")):
         if name.endswith(".sh") and name != "lib.sh":
             src = "tools/sounds/" + name
-            out = "content/Sounds/" + name[:-3] + ".wav"
+            vorbis = "# encode: vorbis" in read(src).decode().splitlines()
+            out = "content/Sounds/" + name[:-3] + (".ogg" if vorbis else ".wav")
             rows.append((src, fnv1a(lib + read(src)), out, fnv1a(read(out))))
     rows.sort(key=lambda r: r[2])
     with open(os.path.join(REPO, "art/manifest.tsv"), "w") as f:

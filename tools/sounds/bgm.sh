@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The background music: eight bars of a light plucked tune over a sine bass,
 # in C major, made to loop (it starts and ends on the tonic).
+# encode: vorbis
 . "$(dirname "$0")/lib.sh"
 beat=0.3
 while read -r high low; do

@@ -31,9 +31,13 @@ rest() {
   sox -R -n "${FORMAT[@]}" "$scratch/$(printf %04d $part).wav" trim 0 "$1"
 }
 
-# finish OUT [effects...]: every part in order into OUT
+# finish OUT [effects...]: every part in order into OUT (WAV, or Ogg Vorbis at
+# quality 4 when OUT ends in .ogg)
 finish() {
   local out=$1
   shift
-  sox -R "$scratch"/*.wav "${FORMAT[@]}" "$out" "$@"
+  case "$out" in
+    *.ogg) sox -R "$scratch"/*.wav -r 22050 -c 1 -C 4 "$out" "$@" ;;
+    *) sox -R "$scratch"/*.wav "${FORMAT[@]}" "$out" "$@" ;;
+  esac
 }
