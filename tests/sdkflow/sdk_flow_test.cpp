@@ -116,6 +116,21 @@ TEST(SdkFlow, WhatRewardedLoadsReturnDecidesBetweenTheVideoAndTheNoVideoNotice) 
   }
 }
 
+TEST(SdkFlow, ARewardedVideoThatFailsToDisplayGivesTheSoundBackAndNoReward) {
+  SaveDir save;
+  auto launch = save.launch();
+  launch.extraArgs = {"--ad-fill", "rewarded=nodisplay"};
+  auto r = Play("stage 1\nframes 2\ntap HintButton\nframes 30\ntap HintPanel/HintVideoButton\nframes 60\ndump\n",
+                launch);
+  ASSERT_EQ(r.status, 0) << r.Dump();
+  EXPECT_TRUE(r.Has("SDK MobileAds.ShowReward []")) << r.Dump();
+  EXPECT_EQ(r.State(0)["ads"]["rewarded"]["showing"], false);
+  EXPECT_EQ(r.State(0)["ads"]["rewarded"]["lastError"], -23);
+  // The close report came: the music the video held is playing again.
+  EXPECT_EQ(r.State(0)["audio"]["bgmPaused"], false) << r.State(0)["audio"].dump();
+  EXPECT_FALSE(r.Has("SDK Analytics.DesignEvent [\"ViewHint:Stage001\"]")) << r.Dump();
+}
+
 TEST(SdkFlow, AnInitialiserThatFailsNeverHoldsTheTitleBack) {
   struct Case {
     const char* fault;

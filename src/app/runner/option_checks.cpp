@@ -98,20 +98,23 @@ std::string ParseConsentAnswers(const std::string& text, std::map<int, bool>& ou
   return {};
 }
 
-std::string ParseAdFill(const std::string& text, std::map<std::string, int>& out) {
+std::string ParseAdFill(const std::string& text, std::map<std::string, int>& out, std::set<std::string>& noDisplay) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  if (!SplitPairs(text, pairs)) return "expected FORMAT=fill|CODE[,...]";
+  if (!SplitPairs(text, pairs)) return "expected FORMAT=fill|nodisplay|CODE[,...]";
   std::map<std::string, int> fill;
+  std::set<std::string> failing;
   for (const auto& [format, value] : pairs) {
     if (format != "banner" && format != "mrec" && format != "interstitial" && format != "rewarded")
       return fmt::format("the format is banner, mrec, interstitial or rewarded, not \"{}\"", format);
     int code = 0;
-    if (value != "fill" && (!ParseWholeNumber(value, code) || code == 0))
-      return fmt::format("{}: expected fill or a non-zero load error code such as 204 or -1009, got \"{}\"", format,
-                         value);
+    if (value == "nodisplay") failing.insert(format);
+    else if (value != "fill" && (!ParseWholeNumber(value, code) || code == 0))
+      return fmt::format("{}: expected fill, nodisplay or a non-zero load error code such as 204 or -1009, got \"{}\"",
+                         format, value);
     if (!fill.emplace(format, code).second) return fmt::format("{} is given twice", format);
   }
   out = std::move(fill);
+  noDisplay = std::move(failing);
   return {};
 }
 
@@ -142,8 +145,9 @@ void AddSdkOptions(CLI::App& app, SdkOptionTexts& t) {
                                          "(e.g. 1301=yes,2822=no)")
       ->check(given);
   app.add_flag("--dev-build", t.devBuild, "report a development build (the default; opposite of --release)");
-  app.add_option("--ad-fill", t.adFill, "what loads of an ad format return: FORMAT=fill|CODE[,...], FORMAT banner, "
-                                        "mrec, interstitial or rewarded, CODE a load error code (default fill)")
+  app.add_option("--ad-fill", t.adFill, "what loads of an ad format return: FORMAT=fill|nodisplay|CODE[,...], FORMAT "
+                                        "banner, mrec, interstitial or rewarded, CODE a load error code, nodisplay: "
+                                        "loads fill and shows fail to display (default fill)")
       ->check(given);
   app.add_option("--sdk-fault", t.sdkFault, "make an initialiser fail: NAME=throw|silent[,...] (throw: it raises; "
                                             "silent: it never reports back)")
@@ -161,7 +165,7 @@ std::string ReadSdkOptions(const SdkOptionTexts& t, SdkLaunchOptions& out) {
   if (!t.consent.empty())
     if (auto e = ParseConsentAnswers(t.consent, o.consent); !e.empty()) return "--consent: " + e;
   if (!t.adFill.empty())
-    if (auto e = ParseAdFill(t.adFill, o.adFill); !e.empty()) return "--ad-fill: " + e;
+    if (auto e = ParseAdFill(t.adFill, o.adFill, o.displayFailure); !e.empty()) return "--ad-fill: " + e;
   if (!t.sdkFault.empty())
     if (auto e = ParseSdkFaults(t.sdkFault, o.faults); !e.empty()) return "--sdk-fault: " + e;
   out = std::move(o);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct SdkLaunchOptions {
   // Per ad format ("banner", "mrec", "interstitial", "rewarded"): 0 loads
   // fill, anything else is the load error code every load of it returns.
   std::map<std::string, int> adFill;
+  // Formats whose loads fill but whose shows fail to display ("nodisplay").
+  std::set<std::string> displayFailure;
   // Per initialiser name.
   std::map<std::string, SdkFault> faults;
   // Whether the test analytics keep their events in the event store; the
@@ -73,9 +76,10 @@ std::optional<ConsentGeo> ParseConsentGeo(const std::string& text);
 // "ID=yes|no[,ID=yes|no]...": provider ids (whole numbers from 1) with an
 // answer each, an id at most once. "" when good, else what is wrong.
 std::string ParseConsentAnswers(const std::string& text, std::map<int, bool>& out);
-// "FORMAT=fill|CODE[,...]", FORMAT one of banner, mrec, interstitial,
-// rewarded; CODE a non-zero whole number (204, -1009, ...).
-std::string ParseAdFill(const std::string& text, std::map<std::string, int>& out);
+// "FORMAT=fill|nodisplay|CODE[,...]", FORMAT one of banner, mrec,
+// interstitial, rewarded; CODE a non-zero whole number (204, -1009, ...);
+// nodisplay: loads fill, every show fails to display (into `noDisplay`).
+std::string ParseAdFill(const std::string& text, std::map<std::string, int>& out, std::set<std::string>& noDisplay);
 // "NAME=throw|silent[,...]", NAME an initialiser's name (letters, digits, _ . -).
 std::string ParseSdkFaults(const std::string& text, std::map<std::string, SdkFault>& out);
 

@@ -83,6 +83,8 @@ testsdk::TestSdkOptions TestSdkOptionsFor(const SdkLaunchOptions& o, bool develo
   for (const auto& [name, code] : o.adFill)
     if (const auto format = testsdk::ParseAdFormat(name))
       t.adFill[*format] = code == 0 ? testsdk::AdFill::Fill() : testsdk::AdFill::Error(code);
+  for (const auto& name : o.displayFailure)
+    if (const auto format = testsdk::ParseAdFormat(name)) t.displayFailure.insert(*format);
   for (const auto& [name, fault] : o.faults)
     t.faults[name] = fault == SdkFault::Throw ? testsdk::SdkFault::Throw : testsdk::SdkFault::Silent;
   return t;
