@@ -113,8 +113,17 @@ void LevelManager::LoadLevelData() {
 int LevelManager::StageNumber() const { return _levelData ? _levelData->_stageNumber : 0; }
 
 bool LevelManager::IsFirstSTage() const { return StageNumber() == 1; }
-bool LevelManager::Is30Stage() const { return StageNumber() == 30; }
-bool LevelManager::Is72Stage() const { return StageNumber() == 72; }
+bool LevelManager::Is30Stage() const { return _levelData && StageNumber() == Data().endingStage; }
+bool LevelManager::Is72Stage() const { return _levelData && StageNumber() == Data().ending2Stage; }
+bool LevelManager::IsFinalEndingStage() const {
+  return _levelData && Data().finalEndingStage != 0 && StageNumber() == Data().finalEndingStage;
+}
+
+const GameData& LevelManager::Data() {
+  static const GameData defaults;
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->GetGameData() : defaults;
+}
 
 bool LevelManager::IsLastStage() const {
   const GameManager* gm = GameManager::Instance();

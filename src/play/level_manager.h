@@ -40,6 +40,7 @@ struct AdInfo;
 namespace TrovikEditor {
 
 class UIHandler;
+class GameData;
 class StageObject;
 class ItemObject;
 class PlayerObject;
@@ -90,10 +91,12 @@ class LevelManager : public trovik::Component {
   const LevelData* GetLevelData() const { return _levelData.get(); }
   const LevelData* RuntimeLevelData() const { return _runtimeLevelData.get(); }
 
-  // Stage predicates on the record's stage number.
+  // Stage predicates on the record's stage number. The milestone stages are
+  // the game data's (30 and 72 unless it names others).
   bool IsFirstSTage() const;
-  bool Is30Stage() const;
-  bool Is72Stage() const;
+  bool Is30Stage() const;   // its clear plays Ending
+  bool Is72Stage() const;   // its clear plays Ending2
+  bool IsFinalEndingStage() const;  // its clear plays the final ending
   bool IsLastStage() const;
 
   // --- engine hooks -----------------------------------------------------------
@@ -156,6 +159,9 @@ class LevelManager : public trovik::Component {
   void SubscribeRevenueOnce();
   void ReportStageStart();
   int StageNumber() const;
+  // The running game's data, or one with the default cutscene points when
+  // there is no game manager.
+  static const GameData& Data();
   std::string TrackingSuffix() const;
 
   static inline trovik::Ref<LevelManager> instance_;

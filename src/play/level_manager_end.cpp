@@ -121,16 +121,21 @@ void LevelManager::GameClear(const trovik::SpriteHandle& sprite) {
       sdk->NewDesignEvent(fmt::format("Stage_{}:Revenue_{}", stageNumber, GeneralText(total)));
     }
     if (auto* sdk = engine().service<trovik::platform::AttributionSdk>()) sdk->SendEvent(std::to_string(stageNumber));
-    // The two milestone stages go straight to their cutscenes: no window, no ad.
-    if (stageNumber == 72) {
-      trovik::debug::Log("72ステージクリア");
+    // The milestone stages go straight to their cutscenes: no window, no ad.
+    if (Is72Stage()) {
+      trovik::debug::Log(fmt::format("{}ステージクリア", stageNumber));
       LevelNumber += 1;
       SceneManager::LoadScene(SceneID::Ending2, false);
       return;
     }
-    if (stageNumber == 30) {
+    if (Is30Stage()) {
       LevelNumber += 1;
       SceneManager::LoadScene(SceneID::Ending, false);
+      return;
+    }
+    if (IsFinalEndingStage()) {
+      LevelNumber += 1;
+      SceneManager::LoadScene(SceneID::FinalEnding, false);
       return;
     }
     if (!review) {
@@ -195,11 +200,14 @@ void LevelManager::NextStage() {
     LevelNumber += 1;
   const GameManager* gm = GameManager::Instance();
   const int count = gm ? gm->GetGameData().levelCount() : 0;
+  // The cutscenes before the milestone stages belong to the story's order: a
+  // random pick that lands on one of those stages goes straight in.
+  const bool story = !(random && random->IsRandomModeActive());
   if (LevelNumber == count)
     GameExit();
-  else if (LevelNumber == 29)
+  else if (story && LevelNumber == Data().lastStageOpeningIndex)
     SceneManager::LoadScene(SceneID::LastStageOpening, true);
-  else if (LevelNumber == 71)
+  else if (story && LevelNumber == Data().lastStageOpening2Index)
     SceneManager::LoadScene(SceneID::LastStageOpening2, true);
   else
     GameRetry();

@@ -1,5 +1,7 @@
 #include "shell/game_data.h"
 
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -55,6 +57,22 @@ trovik::AudioClipHandle Clip(trovik::ResourceStore& store, const nlohmann::json&
   return store.LoadAudioClip(it->get<std::string>());
 }
 
+// An optional whole number: absent or null keeps `value`; anything else that
+// is not a 32-bit integer is reported and keeps it too.
+void Number(const nlohmann::json& j, const std::string& path, const char* key, int& value) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return;
+  constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (it->is_number_unsigned() && it->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) {
+    value = static_cast<int>(it->get<std::uint64_t>());
+  } else if (it->is_number_integer() && !it->is_number_unsigned() && it->get<std::int64_t>() >= lo &&
+             it->get<std::int64_t>() <= hi) {
+    value = static_cast<int>(it->get<std::int64_t>());
+  } else {
+    Fail(path, key, fmt::format("expected a whole number; {} stays", value));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const GameData> GameData::Load(trovik::ResourceStore& store, const std::string& path) {
@@ -85,6 +103,13 @@ std::shared_ptr<const GameData> GameData::Load(trovik::ResourceStore& store, con
     }
     data->levelDatas.push_back(it->second);
   }
+  Number(j, path, "endingStage", data->endingStage);
+  Number(j, path, "ending2Stage", data->ending2Stage);
+  Number(j, path, "finalEndingStage", data->finalEndingStage);
+  Number(j, path, "lastStageOpeningIndex", data->lastStageOpeningIndex);
+  Number(j, path, "lastStageOpening2Index", data->lastStageOpening2Index);
+  Number(j, path, "selectLastStageOpeningIndex", data->selectLastStageOpeningIndex);
+  Number(j, path, "selectLastStageOpening2Index", data->selectLastStageOpening2Index);
   return data;
 }
 

@@ -7,7 +7,7 @@ namespace TrovikEditor {
 
 namespace {
 
-constexpr std::array<std::pair<SceneID, std::string_view>, 9> kNames{{
+constexpr std::array<std::pair<SceneID, std::string_view>, 10> kNames{{
     {SceneID::Title, "Title"},
     {SceneID::Opening, "Opening"},
     {SceneID::Load, "Load"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<SceneID, std::string_view>, 9> kNames{{
     {SceneID::LastStageOpening, "LastStageOpening"},
     {SceneID::LastStageOpening2, "LastStageOpening2"},
     {SceneID::Ending2, "Ending2"},
+    {SceneID::FinalEnding, "FinalEnding"},
 }};
 
 }  // namespace

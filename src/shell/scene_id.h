@@ -15,10 +15,12 @@ enum class SceneID : std::int32_t {
   Load = 3,
   Select = 4,
   Game = 5,
+  // The cutscene points are the game data's; the defaults are in comments.
   Ending = 6,             // after the stage numbered 30
   LastStageOpening = 7,   // before the stage at index 29
   LastStageOpening2 = 8,  // before index 71 in the stage flow, index 59 from stage select
   Ending2 = 9,            // after the stage numbered 72
+  FinalEnding = 10,       // after the stage the game data names (none by default)
 };
 
 inline constexpr int BuildIndex(SceneID id) { return static_cast<int>(id); }

@@ -143,9 +143,11 @@ void StageSelectManager::TapStageButtons(int index) {
   GameManager* gm = GameManager::Instance();
   if (!gm || index > gm->GetSaveData().Progress() || isAnimating_) return;
   LevelManager::LevelNumber = index;
-  if (index == kLastStageOpeningIndex) {
+  // The stages that open with a cutscene when chosen here are the game data's.
+  const GameData& data = gm->GetGameData();
+  if (index == data.selectLastStageOpeningIndex) {
     SceneManager::LoadScene(SceneID::LastStageOpening, false);
-  } else if (index == kLastStageOpening2Index) {
+  } else if (index == data.selectLastStageOpening2Index) {
     SceneManager::LoadScene(SceneID::LastStageOpening2, false);
   } else {
     SceneManager::LoadScene(SceneID::Game, true);

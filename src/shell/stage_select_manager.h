@@ -26,9 +26,6 @@ class StageSelectManager : public trovik::Component {
   static constexpr const char* kPolicyLinkKey = "privacyPolicy";
   // Base volume of both sound channels while sound is on.
   static constexpr float kSoundOnVolume = 0.3f;
-  // Stage indices that open with a cutscene when chosen here.
-  static constexpr int kLastStageOpeningIndex = 29;
-  static constexpr int kLastStageOpening2Index = 59;
 
   // Authored.
   float turnPageTime = 1;

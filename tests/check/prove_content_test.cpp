@@ -35,7 +35,12 @@ TEST(ProveContent, EveryShippedStageIsProvedAndItsClearReplays) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto state = LastState(run.out);
     EXPECT_EQ(state["gameEnd"], true) << solved.script;
-    EXPECT_EQ(state["activeWindow"].get<std::string>().rfind("GameClear", 0), 0u) << state["activeWindow"];
+    if (state["activeWindow"].is_null()) {
+      // A milestone clear opens no window: its cutscene loads next, for the next index.
+      EXPECT_EQ(state["levelNumber"], index + 1) << solved.script;
+    } else {
+      EXPECT_EQ(state["activeWindow"].get<std::string>().rfind("GameClear", 0), 0u) << state["activeWindow"];
+    }
   }
 }
 

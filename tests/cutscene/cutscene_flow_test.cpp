@@ -56,7 +56,8 @@ const Cutscene kCutscenes[] = {
     {"LastStageOpening", "_isLastStageWatch", true, 1},
     {"LastStageOpening2", "_isLastStageWatch2", true, 1},
     {"Ending", "_isEndingWatch", false, 1},
-    {"Ending2", "_isQuellinConnect", false, 2},  // the final ending: a second save for the flag
+    {"Ending2", "_isEndingWatch2", false, 1},
+    {"FinalEnding", "_isQuellinConnect", false, 2},  // a second save for the flag
 };
 
 class EachCutscene : public ::testing::TestWithParam<Cutscene> {};
@@ -123,6 +124,7 @@ TEST(CutsceneTargets, LeavingAfterTheEndGoesOnAsEachSceneSays) {
       {"LastStageOpening2", json::object(), {"Load", "Game"}, 0},
       {"Ending", json::object(), {"Load", "Game"}, 0},
       {"Ending2", json::object(), {"Load", "Game"}, 0},
+      {"FinalEnding", json::object(), {"Load", "Game"}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.progress.dump());
@@ -179,12 +181,10 @@ TEST(ReviewEnding, ThePanelAsksInThePlayersLanguageAndOpensTheStorePage) {
   }
 }
 
-// The shipped Ending2 scene carries the final ending; the second review ending
-// is checked on a scene of the same layout that carries it instead.
 TEST(ReviewEnding, SecondEndingAsksWithItsOwnTextAndSavesItsFlag) {
   const json texts = Content("Languages/en.json");
   SaveDir save;
-  Launch l = save.launch({(fs::path(TROVIK_TEST_FIXTURES) / "cutscene").string()});
+  Launch l = save.launch({});
   l.extraArgs = {"--start", "Select"};
   const Output out = Play(std::string("stage 0\nscene Ending2\nwait 1\ndump\n") + kPastTheEnd +
                               "\ndump\ntap SkipButton\nwait 2\ndump\n",
@@ -218,7 +218,7 @@ TEST(FinalEnding, FirstViewingSavesTwiceLaterViewingsOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.connected);
-    CutsceneRun run("Ending2", {{"_isQuellinConnect", c.connected}, {"_isEndingWatch2", true}},
+    CutsceneRun run("FinalEnding", {{"_isQuellinConnect", c.connected}, {"_isEndingWatch2", true}},
             std::string("wait 1\ndump\n") + kPastTheEnd + "\ndump\n");
     ASSERT_EQ(run.out.states.size(), 2u) << run.out.Dump();
     EXPECT_EQ(run.out.State(0)["cutscene"]["appPanel"], false);
@@ -249,7 +249,7 @@ TEST(FinalEnding, PanelTextsAndButtons) {
   EXPECT_NE(links["finalEndingFollowPage"], links["studioFollowPage"]);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    CutsceneRun run("Ending2", json::object(), std::string("ads unready\n") + kPastTheEnd + "\ndump\ntap " + c.button + "\nwait 1\ndump\n");
+    CutsceneRun run("FinalEnding", json::object(), std::string("ads unready\n") + kPastTheEnd + "\ndump\ntap " + c.button + "\nwait 1\ndump\n");
     ASSERT_EQ(run.out.states.size(), 2u) << run.out.Dump();
     const json& texts = run.out.State(0)["cutscene"]["texts"];
     EXPECT_EQ(texts["_toQuellinText"], en["toQuellinText"]);
@@ -258,12 +258,12 @@ TEST(FinalEnding, PanelTextsAndButtons) {
     ASSERT_NE(reached, std::string::npos) << run.out.Dump();
     EXPECT_EQ(run.out.Count(R"(SDK ProgressionAnalyticsSdk.NewDesignEvent ["button:click"])"), 1u);
     const bool leaves = std::string(c.button) == "BackButton";
-    EXPECT_EQ(run.out.State(1)["scene"], leaves ? "Select" : "Ending2");
+    EXPECT_EQ(run.out.State(1)["scene"], leaves ? "Select" : "FinalEnding");
   }
 }
 
 TEST(FinalEnding, RandomButtonStartsTheRandomMode) {
-  CutsceneRun run("Ending2", json::object(), std::string(kPastTheEnd) + "\ntap RandomButton\nwait 2\ndump\n");
+  CutsceneRun run("FinalEnding", json::object(), std::string(kPastTheEnd) + "\ntap RandomButton\nwait 2\ndump\n");
   ASSERT_EQ(run.out.states.size(), 1u) << run.out.Dump();
   const auto scenes = run.out.Scenes();
   ASSERT_GE(scenes.size(), 3u);

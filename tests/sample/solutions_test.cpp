@@ -44,6 +44,16 @@ Output PlaySolution(const std::string& name) {
 
 std::vector<std::string> ErrorLines(const Output& r) { return r.Starting("E "); }
 
+// The cutscene the game data sends the clear of this stage number to, without
+// a clear window; empty for an ordinary stage.
+std::string CutsceneAfterClear(int stageNumber) {
+  const json data = sample::ReadContentJson("GameData.json");
+  if (data.value("ending2Stage", 72) == stageNumber) return "Ending2";
+  if (data.value("endingStage", 30) == stageNumber) return "Ending";
+  if (data.value("finalEndingStage", 0) == stageNumber && stageNumber != 0) return "FinalEnding";
+  return "";
+}
+
 TEST(SampleSolutions, EveryStageShipsItsSolutionStartingAtItsIndex) {
   const auto stages = sample::StageFiles();
   ASSERT_FALSE(stages.empty());
@@ -96,8 +106,18 @@ TEST_P(SampleSolution, PlaysToItsEnd) {
   ASSERT_EQ(r.status, 0) << r.Dump();
   EXPECT_EQ(ErrorLines(r), std::vector<std::string>{}) << r.Dump();
   ASSERT_FALSE(r.states.empty()) << name << " takes no dump";
-  EXPECT_EQ(r.Scenes().back(), "Game");
+  const std::string cutscene = failing ? "" : CutsceneAfterClear(stageNumber);
+  EXPECT_EQ(r.Scenes().back(), cutscene.empty() ? "Game" : cutscene);
 
+  if (!cutscene.empty()) {
+    // A milestone clear: its number saved as progress, the next index chosen,
+    // and straight on to the cutscene.
+    const json& end = r.states.back();
+    EXPECT_EQ(end["scene"], cutscene);
+    EXPECT_EQ(end["levelNumber"], index + 1);
+    EXPECT_EQ(end["save"]["_progress"], stageNumber);
+    return;
+  }
   if (!failing) {
     // The clear, on the stage's own index, with its number saved as progress.
     const json& end = r.states.back();
