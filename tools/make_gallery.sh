@@ -48,10 +48,11 @@ scene_rows=(
   "Opening|The opening cutscene|Opening|wait 2"
   "Select|The stage list|Select|wait 1"
   "Load|The loading screen, on the way into a stage|Select|scene Game load\\nframes 10"
-  "LastStageOpening|Before the last stage|LastStageOpening|wait 2"
-  "LastStageOpening2|Before the last stage, second part|LastStageOpening2|wait 2"
-  "Ending|The ending|Ending|wait 2"
-  "Ending2|The final ending|Ending2|wait 2"
+  "LastStageOpening|Before stage 6, the cat sitter|LastStageOpening|wait 2"
+  "Ending|After stage 6: the first review ending|Ending|wait 2"
+  "LastStageOpening2|Before stage 11, the cuckoo clock|LastStageOpening2|wait 2"
+  "Ending2|After stage 11: the second review ending|Ending2|wait 2"
+  "FinalEnding|After stage 12: the final ending|FinalEnding|wait 2"
 )
 for row in "${scene_rows[@]}"; do
   IFS='|' read -r name caption start script <<<"$row"

@@ -23,7 +23,8 @@ using TrovikEditor::LevelManager;
 // The scenes `scene NAME` accepts.
 const std::vector<std::string> kSceneNames = {"Title",  "Opening",          "Load",
                                               "Select", "Game",             "Ending",
-                                              "LastStageOpening", "LastStageOpening2", "Ending2"};
+                                              "LastStageOpening", "LastStageOpening2", "Ending2",
+                                              "FinalEnding"};
 
 std::string PointText(Vec2 p) { return fmt::format("{:g} {:g}", p.x, p.y); }
 
