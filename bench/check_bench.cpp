@@ -81,7 +81,7 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
              .dump();
   const std::vector<fs::path> roots = {root, fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
                                        fs::path(TROVIK_CONTENT_DIR)};
-  std::int64_t states = 0, replays = 0;
+  std::int64_t states = 0, replays = 0, walks = 0, plays = 0;
   double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     trovik::check::SearchSession session(roots, 0);
@@ -91,12 +91,16 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
     if (!x.complete || x.firstClear < 0) state.SkipWithError(("not explored: " + x.error).c_str());
     states += static_cast<std::int64_t>(x.states.size());
     replays += x.replays;
+    walks += x.walks;
+    plays += x.plays;
     seconds += x.seconds;
   }
   std::error_code ec;
   fs::remove_all(root, ec);
   state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
   state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
+  state.counters["walks"] = static_cast<double>(walks) / static_cast<double>(state.iterations());
+  state.counters["plays"] = static_cast<double>(plays) / static_cast<double>(state.iterations());
   state.counters["states_per_s"] = seconds > 0 ? static_cast<double>(states) / seconds : 0;
   state.counters["states_per_cpu_s"] = cpuSeconds > 0 ? static_cast<double>(states) / cpuSeconds : 0;
 }

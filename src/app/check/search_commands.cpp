@@ -87,6 +87,9 @@ StageVerdict RunSolve(const CheckContext& context, const StageRef& stage) {
   AddEngineFindings(x, stage, v);
   if (!x.error.empty()) {
     v.verdict = Verdict::Unreadable;
+  } else if (std::string why; x.firstClear >= 0 && !ConfirmScript(session, x, x.firstClear, ScriptTo(x, x.firstClear), why)) {
+    v.findings.push_back({Severity::Error, stage.contentPath, "", why});
+    v.verdict = Verdict::Unreadable;
   } else if (x.firstClear >= 0) {
     v.verdict = Verdict::Solved;
     v.script = ScriptTo(x, x.firstClear);
@@ -121,6 +124,14 @@ StageVerdict RunProve(const CheckContext& context, const StageRef& stage) {
     return v;
   }
   const DeadEndReport report = FindDeadEnds(x);
+  // The search moves between states by walks as well as by fresh builds:
+  // each script it hands out is played once more from a fresh build.
+  for (const auto& group : report.groups)
+    if (std::string why; !ConfirmScript(session, x, group.target, group.script, why)) {
+      v.findings.push_back({Severity::Error, stage.contentPath, "", why});
+      v.verdict = Verdict::Unreadable;
+      return v;
+    }
   for (const auto& group : report.groups) v.deadEnds.push_back({group.action, group.script});
   v.verdict = v.deadEnds.empty() ? Verdict::Proved : Verdict::DeadEnds;
   v.text += report.summary;

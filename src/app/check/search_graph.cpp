@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/check/met_graph.h"
 
 namespace trovik::check {
 
@@ -19,135 +23,306 @@ std::vector<int> PathEdges(const Exploration& x, int s) {
   return edges;
 }
 
+// What a fresh build of the stage costs, in frames of play: the Game scene's
+// build is worth about this many frames of the settled stage. Only the
+// choice between a walk and a build depends on it, never a result.
+constexpr std::int64_t kBuildFrames = 60;
+
+bool Expandable(StageEnd end, bool stuck) { return end == StageEnd::None && !stuck; }
+
+// The report, from the met states: breadth first over keys, each key's
+// state the first met state of it in that order, exactly as a search that
+// expands each state from a fresh build along its shortest path meets them.
+// `strict`: false when some state that order expands still has unplayed
+// actions (the report cannot be told yet); otherwise those are left out.
+class Report {
+ public:
+  Report(const MetGraph& graph, int start, const SearchBudget& budget, bool stopAtClear)
+      : graph_(graph), start_(start), budget_(budget), stopAtClear_(stopAtClear) {}
+
+  bool Make(Exploration& x, bool strict) {
+    x.states.clear();
+    x.edges.clear();
+    x.errorLines.clear();
+    x.firstClear = -1;
+    x.budgetHit = false;
+    x.complete = false;
+    index_.clear();
+    met_.clear();
+    Note(x, "the stage's start", startErrors_);
+    Add(x, start_, -1, 0);
+    if (x.states[0].end == StageEnd::Clear) x.firstClear = 0;
+    std::deque<int> queue;
+    if (Expandable(x.states[0].end, x.states[0].stuck)) queue.push_back(0);
+    while (!queue.empty()) {
+      if (stopAtClear_ && x.firstClear >= 0) break;
+      const int s = queue.front();
+      queue.pop_front();
+      const int m = met_[static_cast<size_t>(s)];
+      const MetState& from = graph_.State(m);
+      if (strict && graph_.Open(m)) return false;
+      x.states[static_cast<size_t>(s)].expanded = true;
+      const auto& actions = graph_.Actions(m);
+      const int depth = x.states[static_cast<size_t>(s)].depth + 1;
+      for (size_t a = 0; a < actions.size(); ++a) {
+        const int e = from.out[a];
+        if (e < 0) continue;
+        const MetEdge& edge = graph_.Edge(e);
+        Note(x, actions[a].label, edge.errors);
+        const MetState& target = graph_.State(edge.to);
+        const int edgeIndex = static_cast<int>(x.edges.size());
+        int to;
+        if (auto it = index_.find(target.key.hash); it != index_.end()) {
+          to = it->second;
+        } else {
+          if (static_cast<std::int64_t>(x.states.size()) >= budget_.states) {
+            x.budgetHit = true;
+            return true;
+          }
+          to = Add(x, edge.to, edgeIndex, depth);
+          if (Expandable(target.end, target.stuck)) queue.push_back(to);
+          if (target.end == StageEnd::Clear && x.firstClear < 0) x.firstClear = to;
+        }
+        x.edges.push_back({s, to, actions[a].label, edge.lines});
+        if (stopAtClear_ && x.firstClear >= 0) break;
+      }
+    }
+    x.complete = true;
+    return true;
+  }
+
+  std::vector<std::string> startErrors_;
+
+ private:
+  int Add(Exploration& x, int m, int parentEdge, int depth) {
+    const MetState& st = graph_.State(m);
+    SearchState s;
+    s.key = st.key;
+    s.end = st.end;
+    s.stuck = st.stuck;
+    s.parentEdge = parentEdge;
+    s.depth = depth;
+    const int index = static_cast<int>(x.states.size());
+    x.states.push_back(s);
+    met_.push_back(m);
+    index_.emplace(st.key.hash, index);
+    return index;
+  }
+
+  static void Note(Exploration& x, const std::string& label, const std::vector<std::string>& errors) {
+    for (const auto& e : errors) {
+      if (x.errorLines.size() >= 50) return;
+      std::pair<std::string, std::string> entry{label, e};
+      if (std::find(x.errorLines.begin(), x.errorLines.end(), entry) == x.errorLines.end())
+        x.errorLines.push_back(std::move(entry));
+    }
+  }
+
+  const MetGraph& graph_;
+  int start_;
+  SearchBudget budget_;
+  bool stopAtClear_;
+  std::unordered_map<std::uint64_t, int> index_;
+  std::vector<int> met_;  // each reported state's met state
+};
+
 class Explorer {
  public:
-  Explorer(SearchSession& session, const SearchBudget& budget, bool stopAtClear)
-      : session_(session), budget_(budget), stopAtClear_(stopAtClear), started_(std::chrono::steady_clock::now()) {}
+  Explorer(SearchSession& session, const SearchBudget& budget, bool stopAtClear, Moves moves)
+      : session_(session),
+        budget_(budget),
+        stopAtClear_(stopAtClear),
+        moves_(moves),
+        started_(std::chrono::steady_clock::now()) {}
 
   Exploration Run() {
     Outcome start;
-    if (!session_.Restart(start, x_.error)) return Finish();
+    const std::uint64_t before = session_.Frames();
+    ++x_.replays;
+    if (!session_.Restart(start, error_)) return Finish(false);
+    startFrames_ = static_cast<std::int64_t>(session_.Frames() - before);
     x_.startLines = start.lines;
-    Note("the stage's start", start.errors);
-    Add(start, -1, 0);
-    current_ = 0;
-    if (start.end == StageEnd::Clear) x_.firstClear = 0;
-    std::deque<int> queue;
-    if (Expandable(0)) queue.push_back(0);
-    while (!queue.empty()) {
-      if (stopAtClear_ && x_.firstClear >= 0) break;
-      const int s = queue.front();
-      queue.pop_front();
-      if (!Expand(s, queue)) return Finish();
-      if (x_.budgetHit) return Finish();
+    start_ = Meet(start);
+    graph_.SetStart(start_);
+    report_.startErrors_ = start.errors;
+    current_ = start_;
+    bool stopped = false;  // by the budget or an error
+    std::int64_t nextCheck = 0;
+    for (;;) {
+      if (stopAtClear_ && clearMet_ && graph_.EdgeCount() >= nextCheck) {
+        if (report_.Make(x_, true)) return Finish(true);
+        nextCheck = graph_.EdgeCount() + graph_.EdgeCount() / 4 + 16;
+      }
+      const int s = moves_ == Moves::Cheapest && current_ >= 0 && graph_.Open(current_) ? current_ : MoveToOpen();
+      if (s < 0) {
+        stopped = !error_.empty();
+        break;
+      }
+      if (!PlayNext(s)) {
+        stopped = true;
+        break;
+      }
     }
-    x_.complete = !x_.budgetHit && x_.error.empty();
-    return Finish();
+    if (!stopped || budgetHit_) {
+      // Everything reachable is known, or the budget stopped the search:
+      // the report may still be told in full (the budget runs out in it too).
+      if (error_.empty() && report_.Make(x_, true)) return Finish(true);
+    }
+    return Finish(false);
   }
 
  private:
-  bool Expandable(int s) const {
-    const SearchState& st = x_.states[static_cast<size_t>(s)];
-    return st.end == StageEnd::None && !st.stuck;
+  int Meet(const Outcome& o) {
+    std::vector<PlayerAction> actions;
+    if (Expandable(o.end, o.stuck)) actions = session_.Actions();
+    if (o.end == StageEnd::Clear) clearMet_ = true;
+    return graph_.Add(o, session_.Progress(), std::move(actions));
   }
 
-  Exploration Finish() {
+  Exploration Finish(bool told) {
+    if (!told && graph_.StateCount() > 0) {
+      report_.Make(x_, false);
+      x_.complete = false;
+      x_.budgetHit = budgetHit_ || x_.budgetHit;
+    }
+    if (!error_.empty()) {
+      x_.error = error_;
+      x_.complete = false;
+    }
     x_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     return std::move(x_);
   }
 
-  bool OverBudget() {
-    if (static_cast<std::int64_t>(x_.states.size()) >= budget_.states) return true;
+  bool OverTime() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > budget_.seconds;
   }
 
-  void Note(const std::string& label, const std::vector<std::string>& errors) {
-    for (const auto& e : errors) {
-      if (x_.errorLines.size() >= 50) return;
-      std::pair<std::string, std::string> entry{label, e};
-      if (std::find(x_.errorLines.begin(), x_.errorLines.end(), entry) == x_.errorLines.end())
-        x_.errorLines.push_back(std::move(entry));
+  std::vector<std::string> RouteLabels(int s) const {
+    std::vector<std::string> labels;
+    for (int e : graph_.RouteFromStart(s)) {
+      const MetEdge& edge = graph_.Edge(e);
+      labels.push_back(graph_.Actions(edge.from)[static_cast<size_t>(edge.action)].label);
     }
+    return labels;
   }
 
-  int Add(const Outcome& o, int parentEdge, int depth) {
-    SearchState st;
-    st.key = o.key;
-    st.end = o.end;
-    st.stuck = o.stuck;
-    st.parentEdge = parentEdge;
-    st.depth = depth;
-    const int index = static_cast<int>(x_.states.size());
-    x_.states.push_back(st);
-    index_.emplace(o.key.hash, index);
-    return index;
-  }
-
-  // Puts the session into state `s`: a fresh build and its path replayed.
-  bool Reach(int s) {
-    if (current_ == s) return true;
-    ++x_.replays;
-    Outcome start;
-    if (!session_.Restart(start, x_.error)) return false;
-    for (int e : PathEdges(x_, s))
-      if (!session_.Replay(x_.edges[static_cast<size_t>(e)].lines, x_.error)) return false;
-    if (!(session_.Key() == x_.states[static_cast<size_t>(s)].key)) {
-      x_.error = fmt::format(
-          "the stage played differently when its path was replayed (state {} after: {}); the stage depends "
-          "on something the state key does not hold",
-          s, fmt::join(PathLabels(x_, s), ", "));
+  // Plays the first unplayed action of `s`, where the session is.
+  bool PlayNext(int s) {
+    const size_t a = graph_.State(s).nextAction;
+    const PlayerAction& action = graph_.Actions(s)[a];
+    const std::uint64_t before = session_.Frames();
+    Outcome o;
+    ++x_.plays;
+    if (!session_.Play(action, o, error_)) {
+      error_ = fmt::format("{} (after: {})", error_, fmt::join(RouteLabels(s), ", "));
+      current_ = -1;
       return false;
     }
-    current_ = s;
+    const std::int64_t frames = static_cast<std::int64_t>(session_.Frames() - before);
+    const TrovikEditor::SaveData progress = session_.Progress();
+    int to = graph_.Find(o.key, progress);
+    if (to < 0) {
+      const bool newKey = !graph_.HasKey(o.key);
+      if ((newKey && graph_.KeyCount() > budget_.states) || OverTime()) {
+        budgetHit_ = true;
+        current_ = -1;
+        return false;
+      }
+      to = Meet(o);
+    }
+    graph_.AddEdge(s, static_cast<int>(a), to, std::move(o), frames);
+    current_ = to;
     return true;
   }
 
-  bool Expand(int s, std::deque<int>& queue) {
-    if (!Reach(s)) return false;
-    const std::vector<PlayerAction> actions = session_.Actions();
-    x_.states[static_cast<size_t>(s)].expanded = true;
-    const int depth = x_.states[static_cast<size_t>(s)].depth + 1;
-    for (const PlayerAction& action : actions) {
-      if (!Reach(s)) return false;
-      Outcome o;
-      if (!session_.Play(action, o, x_.error)) {
-        x_.error = fmt::format("{} (after: {})", x_.error, fmt::join(PathLabels(x_, s), ", "));
+  // Moves the session into the open state it reaches at least cost; -1 when
+  // none is open, or with error_ when the stage played differently.
+  int MoveToOpen() {
+    if (moves_ == Moves::RebuildEach) {
+      for (; firstOpen_ < graph_.StateCount(); ++firstOpen_)
+        if (graph_.Open(firstOpen_)) return Rebuild(firstOpen_);
+      return -1;
+    }
+    const auto [target, route] = graph_.CheapestOpenFromStart();
+    if (target < 0) return -1;
+    const std::int64_t build = kBuildFrames + startFrames_ + route;
+    if (current_ >= 0) {
+      bool found = false;
+      const std::vector<int> walk = graph_.WalkToOpen(current_, build, found);
+      if (found && Walk(walk)) return current_;
+    }
+    return Rebuild(target);
+  }
+
+  // Plays the edges' lines again from where the session is; false (and the
+  // session's state unknown) when it went anywhere else than they lead.
+  bool Walk(const std::vector<int>& walk) {
+    ++x_.walks;
+    std::string why;
+    for (int e : walk) {
+      const MetEdge& edge = graph_.Edge(e);
+      const MetState& to = graph_.State(edge.to);
+      if (!session_.Replay(edge.lines, why) || !(session_.Key() == to.key) || !(session_.Progress() == to.progress)) {
+        current_ = -1;
         return false;
       }
-      Note(action.label, o.errors);
-      const int edge = static_cast<int>(x_.edges.size());
-      int to;
-      if (auto it = index_.find(o.key.hash); it != index_.end()) {
-        to = it->second;
-      } else {
-        if (OverBudget()) {
-          x_.budgetHit = true;
-          return true;
-        }
-        to = Add(o, edge, depth);
-        if (Expandable(to)) queue.push_back(to);
-        if (o.end == StageEnd::Clear && x_.firstClear < 0) x_.firstClear = to;
-      }
-      x_.edges.push_back({s, to, action.label, std::move(o.lines)});
-      current_ = to;
-      if (stopAtClear_ && x_.firstClear >= 0) return true;
+      current_ = edge.to;
     }
     return true;
+  }
+
+  // A fresh build and the cheapest known route into `s`.
+  int Rebuild(int s) {
+    ++x_.replays;
+    Outcome start;
+    current_ = -1;
+    if (!session_.Restart(start, error_)) return -1;
+    for (int e : graph_.RouteFromStart(s))
+      if (!session_.Replay(graph_.Edge(e).lines, error_)) return -1;
+    const MetState& st = graph_.State(s);
+    if (!(session_.Key() == st.key) || !(session_.Progress() == st.progress)) {
+      error_ = fmt::format(
+          "the stage played differently when its path was replayed (after: {}); the stage depends on something "
+          "the state key does not hold",
+          fmt::join(RouteLabels(s), ", "));
+      return -1;
+    }
+    current_ = s;
+    return s;
   }
 
   SearchSession& session_;
   SearchBudget budget_;
   bool stopAtClear_;
+  Moves moves_;
   std::chrono::steady_clock::time_point started_;
   Exploration x_;
-  std::unordered_map<std::uint64_t, int> index_;
+  MetGraph graph_;
+  Report report_{graph_, 0, budget_, stopAtClear_};
+  std::string error_;
+  int start_ = 0;
   int current_ = -1;
+  int firstOpen_ = 0;  // RebuildEach: states before it are all played
+  std::int64_t startFrames_ = 0;
+  bool clearMet_ = false;
+  bool budgetHit_ = false;
 };
 
 }  // namespace
 
-Exploration Explore(SearchSession& session, const SearchBudget& budget, bool stopAtClear) {
-  return Explorer(session, budget, stopAtClear).Run();
+Exploration Explore(SearchSession& session, const SearchBudget& budget, bool stopAtClear, Moves moves) {
+  return Explorer(session, budget, stopAtClear, moves).Run();
+}
+
+bool ConfirmScript(SearchSession& session, const Exploration& x, int s, const std::string& script,
+                   std::string& error) {
+  if (!session.PlayScript(script, error)) return false;
+  if (session.Key() == x.states[static_cast<size_t>(s)].key) return true;
+  error = fmt::format(
+      "the stage played differently when its script was replayed (after: {}); the stage depends on something the "
+      "state key does not hold",
+      fmt::join(PathLabels(x, s), ", "));
+  return false;
 }
 
 std::vector<std::string> PathLabels(const Exploration& x, int s) {

@@ -1,6 +1,15 @@
-// The search over a stage's states: breadth first from the stage's start,
-// each state reached again by replaying its shortest known path from a fresh
-// build of the stage (the engine is the only judge of what an action does).
+// The search over a stage's states, reported breadth first from the stage's
+// start: each state with its shortest path, the first clear a nearest one.
+//
+// The session is moved between states as cheaply as it can be: it plays on
+// from the state it is in while that state has actions left, else it walks
+// there over edges it has played (their recorded lines, the key and the
+// progress record checked on arrival), else it builds the stage afresh and
+// replays the cheapest known route. Every action is played once from each
+// state it was met in (met_graph.h); the report then lists the states and
+// edges in the order a breadth-first search that rebuilds the stage for
+// every action would have found them, with the same lines (the engine is the
+// only judge of what an action does).
 #pragma once
 
 #include <chrono>
@@ -44,13 +53,27 @@ struct Exploration {
   std::string error;                    // the stage could not be played
   // Error lines the engine wrote, with the action that made them.
   std::vector<std::pair<std::string, std::string>> errorLines;
-  std::int64_t replays = 0;
+  std::int64_t replays = 0;  // fresh builds of the stage
+  std::int64_t walks = 0;    // moves over played edges instead of a build
+  std::int64_t plays = 0;    // actions played to learn where they lead
   double seconds = 0;
+};
+
+// How the session is moved to the state whose action is played next.
+enum class Moves {
+  Cheapest,     // play on, walk over played edges, or build afresh: the least frames
+  RebuildEach,  // a fresh build and a replay before every action (slow; the tests' reference)
 };
 
 // Explores from the stage's start; with `stopAtClear` it ends at the first
 // cleared state (breadth first, so that one is a nearest).
-Exploration Explore(SearchSession& session, const SearchBudget& budget, bool stopAtClear);
+Exploration Explore(SearchSession& session, const SearchBudget& budget, bool stopAtClear,
+                    Moves moves = Moves::Cheapest);
+
+// Plays `script` from a fresh build in `session` and checks that it ends in
+// state `s`; false with `error` saying where it went instead.
+bool ConfirmScript(SearchSession& session, const Exploration& x, int s, const std::string& script,
+                   std::string& error);
 
 // The runner script that leads from a fresh launch into state `s`.
 std::string ScriptTo(const Exploration& x, int s);

@@ -41,20 +41,20 @@ bool HasItemUse(const Node& node) {
   return false;
 }
 
-// The centre, then the grid, in canvas points inside the view.
-std::vector<Vec2> CandidatePoints(runner::RunnerSession& s, const Node& node) {
-  std::vector<Vec2> points;
+// The centre, then the grid, in canvas points inside the view, each handed
+// to `visit` until it returns true (a tap needs only the first that works).
+template <class Visit>
+void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, Visit&& visit) {
   const Vec2 centre = node.canvasPosition();
-  if (runner::InView(s, centre)) points.push_back(centre);
+  if (runner::InView(s, centre) && visit(centre)) return;
   const Rect r = node.localRect();
   for (int i = 0; i < kGrid; ++i)
     for (int j = 0; j < kGrid; ++j) {
       const Vec2 local{r.x + r.width * (static_cast<float>(i) + 0.5f) / kGrid,
                        r.y + r.height * (static_cast<float>(j) + 0.5f) / kGrid};
       const Vec2 p = node.LocalToCanvasPoint(local);
-      if (runner::InView(s, p)) points.push_back(p);
+      if (runner::InView(s, p) && visit(p)) return;
     }
-  return points;
 }
 
 void CollectObjects(const TrovikEditor::StageObject& o, std::vector<Node*>& out) {
@@ -111,24 +111,47 @@ SearchSession::~SearchSession() {
   LevelManager::_nextLevelData.reset();
 }
 
-bool SearchSession::RunLine(const std::string& text, std::string& error) {
-  auto lines = runner::ParseScript(text, commands_, error);
-  if (!lines) return false;
-  for (const auto& line : *lines) {
-    const runner::CommandSpec* spec = commands_.Find(line.command);
-    std::string why;
-    if (!spec->run(*session_, line, why)) {
-      error = fmt::format("\"{}\" was refused: {}", line.text, why);
-      return false;
-    }
+bool SearchSession::RunParsed(const runner::ScriptLine& line, std::string& error) {
+  const runner::CommandSpec* spec = commands_.Find(line.command);
+  std::string why;
+  if (!spec->run(*session_, line, why)) {
+    error = fmt::format("\"{}\" was refused: {}", line.text, why);
+    return false;
   }
   return true;
 }
 
-bool SearchSession::RunLines(const std::vector<std::string>& lines, std::string& error) {
-  for (const auto& line : lines)
-    if (!RunLine(line, error)) return false;
+bool SearchSession::RunLine(const std::string& text, std::string& error) {
+  auto lines = runner::ParseScript(text, commands_, error);
+  if (!lines) return false;
+  for (const auto& line : *lines)
+    if (!RunParsed(line, error)) return false;
   return true;
+}
+
+bool SearchSession::RunLines(const std::vector<std::string>& lines, std::string& error) {
+  for (const auto& text : lines) {
+    auto it = parsed_.find(text);
+    if (it == parsed_.end()) {
+      // One line of the search's own making is one command (no comment, no
+      // second line); anything else is run as written.
+      auto parsed = runner::ParseScript(text, commands_, error);
+      if (!parsed) return false;
+      if (parsed->size() != 1) {
+        for (const auto& line : *parsed)
+          if (!RunParsed(line, error)) return false;
+        continue;
+      }
+      it = parsed_.emplace(text, std::move(parsed->front())).first;
+    }
+    if (!RunParsed(it->second, error)) return false;
+  }
+  return true;
+}
+
+TrovikEditor::SaveData SearchSession::Progress() const {
+  if (auto* gm = TrovikEditor::GameManager::Instance()) return gm->GetSaveData();
+  return {};
 }
 
 bool SearchSession::Restart(Outcome& out, std::string& error) {
@@ -182,7 +205,12 @@ bool SearchSession::Replay(const std::vector<std::string>& lines, std::string& e
 bool SearchSession::PlayScript(const std::string& script, std::string& error) {
   LevelManager::connectLevelNumber = 1;
   LevelManager::_nextLevelData.reset();
-  if (auto* gm = TrovikEditor::GameManager::Instance(); haveBaseline_ && gm) gm->GetSaveData() = baseline_;
+  if (auto* gm = TrovikEditor::GameManager::Instance(); gm) {
+    // The record as the launch left it, for every script played after this one.
+    if (!haveBaseline_) baseline_ = gm->GetSaveData();
+    haveBaseline_ = true;
+    gm->GetSaveData() = baseline_;
+  }
   if (!RunLine(script, error)) return false;
   end_ = EndNow();
   return true;
@@ -273,15 +301,15 @@ std::vector<PlayerAction> SearchSession::Actions() {
   // Taps: each object at a point where it is the front-most receiver.
   for (Node* node : objects) {
     const Vec2 centre = node->canvasPosition();
-    for (const Vec2 p : CandidatePoints(s, *node)) {
-      if (ClickReceiver(e, p) != node) continue;
+    VisitCandidatePoints(s, *node, [&](Vec2 p) {
+      if (ClickReceiver(e, p) != node) return false;
       const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
       if (byName)
         actions.push_back({"tap " + node->name(), {"tap " + node->name()}});
       else
         actions.push_back({fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), {"tapat " + PointText(p)}});
-      break;
-    }
+      return true;
+    });
   }
 
   // Drops: each held item whose icon a finger can press, on each distinct
@@ -320,14 +348,15 @@ std::vector<PlayerAction> SearchSession::Actions() {
       !icons.empty() && player && player->node().activeInHierarchy())
     receivers.push_back(const_cast<Node*>(&player->node()));
   for (Node* node : receivers) {
-    for (const Vec2 p : CandidatePoints(s, *node)) {
+    VisitCandidatePoints(s, *node, [&](Vec2 p) {
       std::vector<Node*> under;
       for (Node* hit : e.HitTestAll(p))
         if (HasItemUse(*hit)) under.push_back(hit);
-      if (under.empty()) continue;
-      if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
+      if (!under.empty() &&
+          std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
         targets.push_back({under, p, node});
-    }
+      return false;
+    });
   }
   for (const Icon& icon : icons) {
     const Vec2 from = icon.from;

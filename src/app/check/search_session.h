@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/check/state_key.h"
@@ -25,6 +27,7 @@ namespace trovik::check {
 struct PlayerAction {
   std::string label;               // "tap Door", "drop Key on Door", "pan R"
   std::vector<std::string> lines;  // the runner script lines that do it
+  friend bool operator==(const PlayerAction&, const PlayerAction&) = default;
 };
 
 // What playing some lines led to.
@@ -62,12 +65,19 @@ class SearchSession {
   StateKey Key() const { return CurrentStateKey(end_); }
   StageEnd End() const { return end_; }
   std::string Describe() const { return DescribeCurrentState(end_); }
+  // What the stage can read besides its key: the progress record (the first
+  // pan shows the pan tutorial only while it is unwatched). Two moments with
+  // the same key and the same record answer every action alike.
+  TrovikEditor::SaveData Progress() const;
+  // Frames run since the session began: what a replay of some lines costs.
+  std::uint64_t Frames() { return session_->engine().frameCount(); }
 
   // Settling gives up after this much game time and calls the state stuck.
   static constexpr long kMaxSettleFrames = 60L * 600;
 
  private:
   bool RunLine(const std::string& text, std::string& error);
+  bool RunParsed(const runner::ScriptLine& line, std::string& error);
   bool RunLines(const std::vector<std::string>& lines, std::string& error);
   bool Settled();
   StageEnd EndNow() const;
@@ -84,6 +94,8 @@ class SearchSession {
   StageEnd end_ = StageEnd::None;
   int errorSink_ = 0;
   std::vector<std::string>* errorsInto_ = nullptr;
+  // Lines the search plays again and again, checked once.
+  std::unordered_map<std::string, runner::ScriptLine> parsed_;
 };
 
 }  // namespace trovik::check
