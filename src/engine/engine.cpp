@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace trovik {
 
@@ -234,6 +236,7 @@ void Engine::FlushDestroyed() {
         auto it = std::find_if(s.begin(), s.end(), [n](auto& c) { return c.get() == n; });
         owned = std::move(*it);
         s.erase(it);
+        p->HitBoundsChanged();
       } else {
         for (auto* list : {&activeScene_.roots, &persistent_}) {
           auto it = std::find_if(list->begin(), list->end(), [n](auto& c) { return c.get() == n; });
@@ -338,19 +341,39 @@ Node* Engine::FindVisible(std::string_view nameOrPath) const {
 
 namespace {
 
+// Whether a point taken into this transform's space is near enough to exact to
+// be compared with the hit boxes (see Node::hitBounds).
+bool PreciseInverse(const Affine2D& m) {
+  const float norm = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+  return std::isfinite(norm) && norm > 0 && std::fabs(m.Determinant()) >= 1e-3f * norm;
+}
+
 // Outside a mask nothing below is hit, so that subtree is not walked; the
-// point is only taken into a node's space where the answer is used (a mask
-// or a node that takes pointers).
-void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, std::vector<Node*>& out) {
+// point is only taken into a node's space where the answer is used (a mask,
+// a node that takes pointers, or children to choose from). A subtree whose
+// hit box misses the point (`inParent`: the point in the parent's space, when
+// that is known precisely enough) holds nothing that could be hit, so it is
+// passed over: the nodes found, and their order, are those of the full walk.
+void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::optional<Vec2>& inParent,
+                std::vector<Node*>& out) {
   if (!n.activeSelf()) return;
+  if (inParent) {
+    const Vec2 q = *inParent;
+    if (!n.hitBounds().MayContain(q, 1e-3f * (std::fabs(q.x) + std::fabs(q.y)))) return;
+  }
   const Affine2D m = parentToCanvas * n.LocalToParent();
   bool inRect = false;
-  if (n.isMask() || n.acceptsPointer()) {
+  std::optional<Vec2> inSelf;
+  if (n.isMask() || n.acceptsPointer() || n.childCount() > 0) {
     Affine2D inv;
-    if (m.Inverse(inv)) inRect = n.localRect().Contains(inv.Apply(p));
+    if (m.Inverse(inv)) {
+      const Vec2 q = inv.Apply(p);
+      inRect = n.localRect().Contains(q);
+      if (PreciseInverse(m) && std::isfinite(q.x) && std::isfinite(q.y)) inSelf = q;
+    }
   }
   if (!n.isMask() || inRect)
-    for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, out);
+    for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, inSelf, out);
   if (n.acceptsPointer() && inRect) out.push_back(&n);
 }
 
@@ -359,8 +382,10 @@ void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, std::vector<Nod
 std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
   std::vector<Node*> out;
   const Affine2D canvas = Affine2D::Translate({config_.canvasSize.x / 2, config_.canvasSize.y / 2});
+  std::optional<Vec2> inCanvas;
+  if (Affine2D inv; canvas.Inverse(inv)) inCanvas = inv.Apply(canvasPoint);
   auto roots = RootsInDrawOrder();
-  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, out);
+  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, inCanvas, out);
   return out;
 }
 

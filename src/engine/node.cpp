@@ -1,6 +1,8 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/engine.h"
@@ -63,6 +65,7 @@ void Node::setLocalPosition(Vec3 p) {
   offsetMin_ = offsetMin_ + d;
   offsetMax_ = offsetMax_ + d;
   localZ_ = p.z;
+  HitBoundsChanged();
 }
 
 void Node::setLocalX(float x) {
@@ -75,16 +78,19 @@ void Node::setSize(Vec2 s) {
   const Vec2 half{(s.x - cur.x) / 2, (s.y - cur.y) / 2};
   offsetMin_ = offsetMin_ - half;
   offsetMax_ = offsetMax_ + half;
+  LayoutChanged();
 }
 
 void Node::setAnchors(Vec2 min, Vec2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
+  LayoutChanged();
 }
 
 void Node::setOffsets(Vec2 min, Vec2 max) {
   offsetMin_ = min;
   offsetMax_ = max;
+  LayoutChanged();
 }
 
 // --- visibility ---------------------------------------------------------------
@@ -93,6 +99,7 @@ void Node::SetActive(bool active) {
   if (active_ == active) return;
   const bool was = shown_;
   active_ = active;
+  HitBoundsChanged();
   RefreshShown();
   NotifyActiveChanged(was);
 }
@@ -116,6 +123,7 @@ Node& Node::AddChild(std::string name) {
   ref.parent_ = this;
   ref.RefreshShown();
   children_.push_back(std::move(child));
+  HitBoundsChanged();
   if (engine_) engine_->Attach(ref);
   return ref;
 }
@@ -133,9 +141,11 @@ bool Node::SetParent(Node* newParent) {
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
+  parent_->HitBoundsChanged();
   parent_ = newParent;
   RefreshShown();
   newParent->children_.push_back(std::move(self));
+  LayoutChanged();  // placed in the new parent's space, after its size
   if (!engine_ && newParent->engine_) {
     newParent->engine_->Attach(*this);
   } else if (engine_ && was != activeInHierarchy()) {
@@ -198,7 +208,9 @@ void Node::Destroy() {
   if (!parent_) return;  // a detached root is owned by whoever made it
   auto& s = parent_->children_;
   auto it = std::find_if(s.begin(), s.end(), [this](auto& c) { return c.get() == this; });
-  if (it != s.end()) s.erase(it);  // deletes this
+  if (it == s.end()) return;
+  parent_->HitBoundsChanged();
+  s.erase(it);  // deletes this
 }
 
 Node* Node::FindChild(std::string_view name) const {
@@ -256,6 +268,7 @@ void Node::setEngine(Engine* engine) {
   if (engine_) engine_->UnindexNode(*this);
   engine_ = engine;
   if (engine_) engine_->IndexNode(*this);
+  if (!parent_) LayoutChanged();  // a root is placed in the canvas
 }
 
 void Node::setName(std::string name) {
@@ -300,6 +313,86 @@ void Node::setCanvasPosition(Vec2 canvasPoint) {
   bool ok = false;
   const Vec2 inParent = parent_->CanvasToLocal(canvasPoint, &ok);
   if (ok) setLocalPosition(Vec3{inParent.x, inParent.y, localZ_});
+}
+
+// --- hit bounds -----------------------------------------------------------------
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Rounding in the hit test's products and inverses is many orders below this
+// share of the coordinates involved.
+constexpr float kHitBoundsPad = 1e-3f;
+
+// A transform whose columns are far from equally long or far from independent
+// loses too much precision in its inverse to bound its subtree safely.
+bool WellConditioned(const Affine2D& m) {
+  const float norm = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+  return std::isfinite(norm) && std::fabs(m.Determinant()) >= 1e-3f * norm && norm > 0;
+}
+
+}  // namespace
+
+Node::HitBox Node::HitBox::Empty() { return {kInf, kInf, -kInf, -kInf}; }
+Node::HitBox Node::HitBox::Everywhere() { return {-kInf, -kInf, kInf, kInf}; }
+
+void Node::MarkHitBoundsDirty() {
+  for (Node* n = this; n && !n->hitBoundsDirty_; n = n->parent_) n->hitBoundsDirty_ = true;
+}
+
+void Node::LayoutChanged() {
+  HitBoundsChanged();
+  MarkAnchoredDescendantsDirty();
+}
+
+void Node::MarkAnchoredDescendantsDirty() {
+  for (auto& c : children_) {
+    const bool centred = c->anchorMin_ == Vec2{0.5f, 0.5f} && c->anchorMax_ == c->anchorMin_;
+    if (centred) continue;  // placed and sized by its offsets alone
+    c->hitBoundsDirty_ = true;  // this node is already marked, and so are its ancestors
+    c->MarkAnchoredDescendantsDirty();
+  }
+}
+
+const Node::HitBox& Node::hitBounds() const {
+  if (!hitBoundsDirty_) return hitBounds_;
+  HitBox local = HitBox::Empty();
+  if (active_) {
+    if (acceptsPointer_) {
+      const Rect r = localRect();
+      local = {r.x, r.y, r.x + r.width, r.y + r.height};
+    }
+    for (const auto& c : children_) {
+      const HitBox& b = c->hitBounds();
+      local = {std::min(local.minX, b.minX), std::min(local.minY, b.minY), std::max(local.maxX, b.maxX),
+               std::max(local.maxY, b.maxY)};
+    }
+  }
+  HitBox box = HitBox::Empty();
+  if (local.minX <= local.maxX && local.minY <= local.maxY) {
+    const Affine2D m = LocalToParent();
+    box = HitBox::Everywhere();
+    if (WellConditioned(m) && std::isfinite(local.minX) && std::isfinite(local.minY) && std::isfinite(local.maxX) &&
+        std::isfinite(local.maxY)) {
+      const Vec2 corners[4] = {m.Apply({local.minX, local.minY}), m.Apply({local.maxX, local.minY}),
+                               m.Apply({local.minX, local.maxY}), m.Apply({local.maxX, local.maxY})};
+      HitBox b = HitBox::Empty();
+      const float reach = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
+      float size = std::max({1.0f, std::fabs(m.tx), std::fabs(m.ty),
+                             reach * std::max({std::fabs(local.minX), std::fabs(local.minY), std::fabs(local.maxX),
+                                               std::fabs(local.maxY)})});
+      for (const Vec2 p : corners) {
+        b = {std::min(b.minX, p.x), std::min(b.minY, p.y), std::max(b.maxX, p.x), std::max(b.maxY, p.y)};
+        size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+      }
+      const float pad = kHitBoundsPad * size;
+      if (std::isfinite(size)) box = {b.minX - pad, b.minY - pad, b.maxX + pad, b.maxY + pad};
+    }
+  }
+  hitBounds_ = box;
+  hitBoundsDirty_ = false;
+  return hitBounds_;
 }
 
 }  // namespace trovik

@@ -70,9 +70,15 @@ class Node {
   void setLocalPosition(Vec2 p) { setLocalPosition(Vec3{p.x, p.y, localZ_}); }
   void setLocalX(float x);
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalScale(Vec3 s) {
+    scale_ = s;
+    HitBoundsChanged();
+  }
   float rotation() const { return rotationZ_; }  // degrees, counter-clockwise
-  void setRotation(float degrees) { rotationZ_ = degrees; }
+  void setRotation(float degrees) {
+    rotationZ_ = degrees;
+    HitBoundsChanged();
+  }
   Vec2 size() const;                             // current width and height
   void setSize(Vec2 size);                       // keeps the centre in place
   float width() const { return size().x; }
@@ -140,7 +146,10 @@ class Node {
   void setShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
   // Whether a pointer over this node's rectangle hits it.
   bool acceptsPointer() const { return acceptsPointer_; }
-  void setAcceptsPointer(bool accepts) { acceptsPointer_ = accepts; }
+  void setAcceptsPointer(bool accepts) {
+    acceptsPointer_ = accepts;
+    HitBoundsChanged();
+  }
   // Drawing order of root nodes (canvases): higher is drawn later.
   int sortOrder() const { return sortOrder_; }
   void setSortOrder(int order) { sortOrder_ = order; }
@@ -173,6 +182,24 @@ class Node {
   // Moves the node so that its centre lands on a canvas point.
   void setCanvasPosition(Vec2 canvasPoint);
 
+  // --- hit bounds -------------------------------------------------------------
+  // An axis-aligned box in the parent's space (a root's: the canvas with its
+  // origin at the centre) around every rectangle of this subtree that a pointer
+  // can hit, padded well beyond rounding. Empty for an inactive node; unbounded
+  // where a transform is too degenerate to bound safely. The hit test skips a
+  // subtree whose box misses the point.
+  struct HitBox {
+    float minX, minY, maxX, maxY;
+    static HitBox Empty();
+    static HitBox Everywhere();
+    // Whether `p` may lie inside, allowing `slack` more on every side.
+    bool MayContain(Vec2 p, float slack) const {
+      return p.x >= minX - slack && p.x <= maxX + slack && p.y >= minY - slack && p.y <= maxY + slack;
+    }
+  };
+  // Remade on demand after a change in the subtree.
+  const HitBox& hitBounds() const;
+
  private:
   friend class Engine;
   friend class NameIndex;
@@ -180,6 +207,16 @@ class Node {
   // Recomputes shown_ from the parent and passes a change down the subtree.
   void RefreshShown();
   Vec2 ParentSize() const;
+  // The hit box of this node and of each ancestor needs remaking. Cheap when it
+  // already does: a node's box is only current while its whole subtree's is.
+  void HitBoundsChanged() {
+    if (!hitBoundsDirty_) MarkHitBoundsDirty();
+  }
+  void MarkHitBoundsDirty();
+  // The same after a change of this node's size: descendants placed by
+  // anchors (which follow the parent's size) need remaking too.
+  void LayoutChanged();
+  void MarkAnchoredDescendantsDirty();
 
   std::string name_;
   Life life_;
@@ -187,6 +224,9 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Next to active_: the hit test reads the three of each child it passes over.
+  mutable HitBox hitBounds_{};
+  mutable bool hitBoundsDirty_ = true;
   bool active_ = true;
   bool shown_ = true;       // active_ and every ancestor's active_
   // The engine's list of nodes with this name (see NameIndex).

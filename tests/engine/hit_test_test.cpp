@@ -1,4 +1,7 @@
 // Hit testing: which nodes a canvas point lands on, front-most first.
+#include <functional>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
@@ -120,6 +123,165 @@ TEST_F(HitTest, CanvasAndLocalTransformsAreInverse) {
   EXPECT_NEAR(child.canvasPosition().x, 100, 1e-3);
   EXPECT_NEAR(child.canvasPosition().y, 200, 1e-3);
 }
+
+// The walk over every node, as the hit test made it before subtrees were
+// passed over by their boxes: the answers must be the same nodes in the same order.
+void WalkEverything(Node& n, const Affine2D& parentToCanvas, Vec2 p, std::vector<Node*>& out) {
+  if (!n.activeSelf()) return;
+  const Affine2D m = parentToCanvas * n.LocalToParent();
+  bool inRect = false;
+  if (n.isMask() || n.acceptsPointer()) {
+    Affine2D inv;
+    if (m.Inverse(inv)) inRect = n.localRect().Contains(inv.Apply(p));
+  }
+  if (!n.isMask() || inRect)
+    for (size_t i = n.childCount(); i-- > 0;) WalkEverything(*n.child(i), m, p, out);
+  if (n.acceptsPointer() && inRect) out.push_back(&n);
+}
+
+// Random trees of mirrored, turned, scaled, anchored, masked and hidden nodes,
+// changed between tests: every answer is the full walk's.
+TEST_F(HitTest, AnswersAreThoseOfTheWalkOverEveryNode) {
+  std::mt19937 random(7);
+  const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<Node*> nodes{&root()};
+  for (int i = 0; i < 300; ++i) {
+    Node& parent = *nodes[random() % nodes.size()];
+    Node& n = Box(parent, "N" + std::to_string(i), {uniform(-300, 300), uniform(-500, 500)},
+                  {uniform(5, 200), uniform(5, 200)});
+    if (random() % 4 == 0) n.setLocalScale({random() % 2 ? -1.0f : uniform(0.3f, 2), uniform(0.3f, 2), 1});
+    if (random() % 5 == 0) n.setRotation(uniform(-180, 180));
+    if (random() % 6 == 0) n.setAcceptsPointer(false);
+    if (random() % 12 == 0) n.setMask(true);
+    if (random() % 10 == 0) n.setAnchors({uniform(0, 0.5f), uniform(0, 0.5f)}, {uniform(0.5f, 1), uniform(0.5f, 1)});
+    nodes.push_back(&n);
+  }
+  const Affine2D canvas = Affine2D::Translate({360, 640});
+  for (int round = 0; round < 6; ++round) {
+    for (int k = 0; k < 400; ++k) {
+      const Vec2 p{uniform(-50, 770), uniform(-50, 1330)};
+      std::vector<Node*> expected;
+      WalkEverything(root(), canvas, p, expected);
+      ASSERT_EQ(engine->HitTestAll(p), expected) << "round " << round << " at " << p.x << ", " << p.y;
+    }
+    // Changes of every kind the boxes depend on, here and there in the tree.
+    for (int c = 0; c < 40; ++c) {
+      Node& n = *nodes[1 + random() % (nodes.size() - 1)];
+      switch (random() % 8) {
+        case 0: n.setLocalPosition(Vec2{uniform(-300, 300), uniform(-500, 500)}); break;
+        case 1: n.setSize({uniform(5, 300), uniform(5, 300)}); break;
+        case 2: n.setLocalScale({uniform(-2, 2), uniform(0.2f, 2), 1}); break;
+        case 3: n.setRotation(uniform(-180, 180)); break;
+        case 4: n.SetActive(!n.activeSelf()); break;
+        case 5: n.setAcceptsPointer(!n.acceptsPointer()); break;
+        case 6: n.setOffsets({uniform(-100, 0), uniform(-100, 0)}, {uniform(0, 100), uniform(0, 100)}); break;
+        default: {
+          Node& to = *nodes[random() % nodes.size()];
+          n.SetParent(&to);  // refused inside its own subtree
+        }
+      }
+    }
+  }
+}
+
+// A change made after a hit test is seen by the next one.
+struct ChangeCase {
+  const char* name;
+  // Changes the tree built by TreeForChanges; returns the point to test.
+  std::function<Vec2(Engine&, Node& root)> change;
+  std::vector<std::string> expected;
+};
+
+class HitTestAfterChange : public HitTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Canvas/Group (a stretched panel over the left half) /Item, and Canvas/Other.
+TEST_P(HitTestAfterChange, TheNextTestSeesIt) {
+  Node& group = root().AddChild("Group");
+  group.setAnchors({0, 0}, {0.5f, 1});
+  group.setOffsets({0, 0}, {0, 0});
+  Node& panel = Box(group, "Panel", {0, 0}, {0, 0});
+  panel.setAnchors({0, 0}, {1, 1});
+  panel.setOffsets({0, 0}, {0, 0});
+  Box(panel, "Item", {0, 0}, {40, 40});
+  Box(root(), "Other", {200, 0}, {40, 40});
+  // Boxes are made by a first test everywhere.
+  EXPECT_EQ(NamesAt({180, 640}), (std::vector<std::string>{"Item", "Panel"}));
+  EXPECT_EQ(NamesAt({560, 640}), (std::vector<std::string>{"Other"}));
+  const Vec2 point = GetParam().change(*engine, root());
+  engine->Step(kFrame);
+  EXPECT_EQ(NamesAt(point), GetParam().expected);
+}
+
+Node& Named(Node& root, const char* path) { return *root.FindPath(path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HitTestAfterChange,
+    ::testing::Values(
+        ChangeCase{"ItemMoved",
+                   [](Engine&, Node& r) {
+                     Named(r, "Group/Panel/Item").setLocalPosition(Vec2{100, 300});
+                     return Vec2{280, 940};
+                   },
+                   {"Item", "Panel"}},
+        ChangeCase{"OtherGrown",
+                   [](Engine&, Node& r) {
+                     Named(r, "Other").setSize({400, 40});
+                     return Vec2{400, 640};
+                   },
+                   {"Other"}},
+        ChangeCase{"OtherScaled",
+                   [](Engine&, Node& r) {
+                     Named(r, "Other").setLocalScale({-8, 1, 1});
+                     return Vec2{420, 640};
+                   },
+                   {"Other"}},
+        ChangeCase{"OtherTurned",
+                   [](Engine&, Node& r) {
+                     Node& other = Named(r, "Other");
+                     other.setSize({40, 400});
+                     other.setRotation(90);
+                     return Vec2{400, 640};
+                   },
+                   {"Other"}},
+        ChangeCase{"GroupStretchedOverTheCanvas",
+                   [](Engine&, Node& r) {
+                     Named(r, "Group").setAnchors({0, 0}, {1, 1});
+                     return Vec2{700, 20};
+                   },
+                   {"Panel"}},
+        ChangeCase{"ItemMovedUnderOther",
+                   [](Engine&, Node& r) {
+                     Named(r, "Group/Panel/Item").SetParent(&Named(r, "Other"));
+                     return Vec2{560, 640};
+                   },
+                   {"Item", "Other"}},
+        ChangeCase{"OtherHidden",
+                   [](Engine&, Node& r) {
+                     Named(r, "Other").SetActive(false);
+                     return Vec2{560, 640};
+                   },
+                   {}},
+        ChangeCase{"PanelTakesNoPointers",
+                   [](Engine&, Node& r) {
+                     Named(r, "Group/Panel").setAcceptsPointer(false);
+                     return Vec2{20, 20};
+                   },
+                   {}},
+        ChangeCase{"ItemDestroyed",
+                   [](Engine&, Node& r) {
+                     Named(r, "Group/Panel/Item").Destroy();
+                     return Vec2{180, 640};
+                   },
+                   {"Panel"}},
+        ChangeCase{"ChildAddedToOther",
+                   [](Engine&, Node& r) {
+                     Node& added = Named(r, "Other").AddChild("Added");
+                     added.setLocalPosition(Vec2{0, 500});
+                     added.setAcceptsPointer(true);
+                     return Vec2{560, 1140};
+                   },
+                   {"Added"}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trovik::test
