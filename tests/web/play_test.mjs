@@ -114,6 +114,8 @@ try {
   const afterSkip = await state(page);
   const audio = await page.evaluate(() => Module.trovikAudio && [Module.trovikAudio.bgmCtx.state, Module.trovikAudio.seCtx.state]);
   check(audio && audio[0] === 'running' && audio[1] === 'running', 'sound runs after the first touch', JSON.stringify(audio));
+  const persistAsked = await page.evaluate(() => Module.trovikPersistAsked === true);
+  check(persistAsked, 'the first touch asks the browser to keep the storage', String(persistAsked));
   await waitScene(page, 'Game');
   const scenes = (await page.evaluate(() => window.trovik.stats().scenes)).join(' ');
   check(scenes === 'SdkLoad Title Opening Load Game', 'boot goes through the start-up scene and the opening to stage 1', scenes);

@@ -153,7 +153,10 @@ void WebGame::Frame() {
   ++frames_;
 }
 
-void WebGame::OnGesture() { WebAudio::Unlock(); }
+void WebGame::OnGesture() {
+  WebAudio::Unlock();
+  WebStorage::AskToPersist();
+}
 
 void WebGame::OnVisibility(bool hidden) {
   if (!engine_ || hidden == hidden_) return;

@@ -42,6 +42,15 @@ EM_JS(void, trovik_storage_flush, (), {
   if (Module.trovikStorage) Module.trovikStorage.flush();
 });
 
+// Without it the browser may evict the progress under storage pressure.
+// Browsers grant (or ask about) it only in answer to a gesture, once a page.
+EM_JS(void, trovik_storage_ask_persist, (), {
+  if (Module.trovikPersistAsked) return;
+  Module.trovikPersistAsked = true;
+  if (navigator.storage && navigator.storage.persist)
+    navigator.storage.persist().then(function(granted) { Module.trovikPersisted = granted; }, function() {});
+});
+
 EM_JS(int, trovik_storage_flushes, (), {
   return Module.trovikStorage ? Module.trovikStorage.flushes : 0;
 });
@@ -69,6 +78,8 @@ void WebStorage::Load(std::function<void(bool)> ready) {
 }
 
 void WebStorage::Flush() { trovik_storage_flush(); }
+
+void WebStorage::AskToPersist() { trovik_storage_ask_persist(); }
 
 int WebStorage::flushes() { return trovik_storage_flushes(); }
 

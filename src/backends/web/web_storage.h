@@ -25,6 +25,9 @@ class WebStorage {
   void Load(std::function<void(bool)> ready);
   // Asks for a flush to IndexedDB.
   static void Flush();
+  // Asks the browser to keep the directory's storage through storage
+  // pressure (once; call from a gesture).
+  static void AskToPersist();
   // How many flushes have completed (the test reads it from the page too).
   static int flushes();
 
