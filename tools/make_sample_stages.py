@@ -242,17 +242,13 @@ def stage_sleeping_guard():
             "仔細看看牆上的肖像畫。如果你打扮成他呢？",
             "벽에 걸린 초상화를 잘 보세요. 저 사람처럼 꾸민다면…?"),
         "_answerTexts": texts(
-            "右の帽子掛けから帽子、机の引き出しからひげを取る。\n帽子を鏡にドラッグして変装セットを作り、\n自分にドラッグ。眠る警備員をタップして鍵をもらい、\n鍵をドアに使ってドアをタップ。",
-            "Take the cap from the coat rack and the moustache from the desk drawer on the right. Drag the cap onto "
-            "the mirror to make a disguise, then drag the disguise onto yourself. Tap the sleeping guard: he salutes "
-            "and hands you the key. Use the key on the door, then tap the door.",
-            "从右边的衣帽架拿帽子，从书桌抽屉拿胡子。把帽子拖到镜子上做成伪装，再把伪装拖到自己身上。"
-            "点击睡着的警卫，他会敬礼并交出钥匙。用钥匙开门，再点击门。",
-            "從右邊的衣帽架拿帽子，從書桌抽屜拿鬍子。把帽子拖到鏡子上做成偽裝，再把偽裝拖到自己身上。"
-            "點擊睡著的警衛，他會敬禮並交出鑰匙。用鑰匙開門，再點擊門。",
-            "오른쪽 옷걸이에서 모자를, 책상 서랍에서 콧수염을 얻으세요. 모자를 거울로 드래그해 변장 세트를 만들고, "
-            "변장 세트를 자신에게 드래그하세요. 자고 있는 경비원을 탭하면 경례하며 열쇠를 줍니다. "
-            "열쇠를 문에 사용하고 문을 탭하세요."),
+            "帽子掛けの帽子と机のひげを取る。\n帽子を鏡へ。できた変装を自分に。\n警備員をタップして鍵をもらい、\n鍵をドアに使ってドアをタップ。",
+            "Cap from the rack, moustache from the desk: drop the cap on the mirror, wear the disguise, tap the "
+            "guard, use his key.",
+            "从衣帽架拿帽子，从书桌拿胡子。把帽子拖到镜子上做成伪装，再拖到自己身上。点击警卫拿到钥匙，用钥匙开门再点击门。",
+            "從衣帽架拿帽子，從書桌拿鬍子。把帽子拖到鏡子上做成偽裝，再拖到自己身上。點擊警衛拿到鑰匙，用鑰匙開門再點擊門。",
+            "옷걸이의 모자와 책상의 콧수염을 얻어 모자를 거울로 드래그하세요. "
+            "변장을 자신에게 드래그하고 경비원을 탭해 받은 열쇠로 문을 여세요."),
     }
 
 
@@ -300,23 +296,18 @@ def stage_do_not_press():
         "_stageObjects": [sign, door, light_off, light_on, red, blue, poster],
         "_startEventContainers": [fade_in(0.5)],
         "_hintTexts": texts(
-            "赤いボタンは…押すなと書いてある。\nポスターの裏に何かありそう。",
-            "The sign says not to press the red button. Believe it. Something may be hiding behind the poster.",
+            "赤いボタンを押すなと書いてある。\nポスターの裏に何かありそう。",
+            "Don't press the red button: the sign means it. Something may be hiding behind the poster.",
             "告示说不要按红色按钮，还是相信它吧。海报后面好像藏着什么。",
             "告示說不要按紅色按鈕，還是相信它吧。海報後面好像藏著什麼。",
             "표지판에 빨간 버튼을 누르지 말라고 써 있어요. 믿으세요. 포스터 뒤에 뭔가 숨어 있을지도."),
         "_answerTexts": texts(
-            "赤いボタンは押さない。右のポスターをタップしてめくり、\n出てきた青いボタンを押す。ランプが緑になったら\nドアを2回タップ。廊下では自販機を3回タップして\n鍵を出し、鍵を出口のドアに使ってタップ。",
-            "Don't press the red button. Tap the poster on the right to tip it aside and press the blue button behind "
-            "it. When the light by the door turns green, tap the door twice. In the hall, tap the vending machine "
-            "three times until the key drops, use the key on the exit door and tap it.",
-            "别按红色按钮。点击右边的海报把它掀开，按下后面的蓝色按钮。门边的灯变绿后，点击两次门。"
-            "在走廊里点击自动售货机三次，钥匙掉出来后，把钥匙用在出口门上，再点击门。",
-            "別按紅色按鈕。點擊右邊的海報把它掀開，按下後面的藍色按鈕。門邊的燈變綠後，點擊兩次門。"
-            "在走廊裡點擊自動販賣機三次，鑰匙掉出來後，把鑰匙用在出口門上，再點擊門。",
-            "빨간 버튼은 누르지 마세요. 오른쪽 포스터를 탭해 젖히고 뒤에 있는 파란 버튼을 누르세요. "
-            "문 옆 램프가 초록색이 되면 문을 두 번 탭하세요. 복도에서는 자판기를 세 번 탭해 열쇠를 꺼내고, "
-            "열쇠를 출구 문에 사용한 뒤 탭하세요."),
+            "赤いボタンは押さずに、\n右のポスターをタップしてめくり、\n裏の青いボタンを押してから\nドアを2回タップ。",
+            "Don't press the red button. Tap the poster on the right, press the blue button behind it, then tap the "
+            "door twice.",
+            "别按红色按钮。点击右边的海报把它掀开，按下后面的蓝色按钮，再点击两次门。",
+            "別按紅色按鈕。點擊右邊的海報把它掀開，按下後面的藍色按鈕，再點擊兩次門。",
+            "빨간 버튼은 누르지 마세요. 오른쪽 포스터를 탭해 젖히고 뒤에 있는 파란 버튼을 누른 뒤 문을 두 번 탭하세요."),
     }
 
 
@@ -353,13 +344,13 @@ def stage_do_not_press_hall():
         "_stageObjects": [exit_door, exit_sign, vending],
         "_startEventContainers": [hide_player(), fade_in(0.6), delay(0.4), show_player()],
         "_hintTexts": texts(
-            "自販機に何か光るものが引っかかっている。\nゆすってみよう。",
+            "自販機に何か光るものが\n引っかかっている。\nゆすってみよう。",
             "Something shiny is stuck in the snack machine. Give it a shake.",
             "自动售货机里卡着亮晶晶的东西。摇一摇吧。",
             "自動販賣機裡卡著亮晶晶的東西。搖一搖吧。",
             "자판기에 반짝이는 게 걸려 있어요. 흔들어 보세요."),
         "_answerTexts": texts(
-            "自販機を3回タップして鍵を落とし、\n鍵を出口のドアにドラッグしてドアをタップ。",
+            "自販機を3回タップして鍵を落とし、\n鍵を出口のドアにドラッグして\nドアをタップ。",
             "Tap the vending machine three times until the key falls out, drag the key onto the exit door, then tap "
             "the door.",
             "点击自动售货机三次让钥匙掉出来，把钥匙拖到出口门上，再点击门。",
