@@ -55,13 +55,15 @@ TEST(SdkOptions, GoodValuesAreRead) {
   SdkOptionTexts t;
   t.geo = "consent";
   t.consent = "1301=yes,2822=no";
-  t.adFill = "rewarded=204,banner=fill,interstitial=-1009";
+  t.adFill = "rewarded=204,banner=fill,interstitial=-1009,mrec=nodisplay";
   t.sdkFault = "Social=silent,AppAnalytics.Init=throw";
   SdkLaunchOptions o;
   ASSERT_EQ(ReadSdkOptions(t, o), "");
   EXPECT_EQ(o.geo, ConsentGeo::Consent);
   EXPECT_EQ(o.consent, (std::map<int, bool>{{1301, true}, {2822, false}}));
-  EXPECT_EQ(o.adFill, (std::map<std::string, int>{{"banner", 0}, {"interstitial", -1009}, {"rewarded", 204}}));
+  EXPECT_EQ(o.adFill,
+            (std::map<std::string, int>{{"banner", 0}, {"interstitial", -1009}, {"mrec", 0}, {"rewarded", 204}}));
+  EXPECT_EQ(o.displayFailure, (std::set<std::string>{"mrec"}));
   EXPECT_EQ(o.faults,
             (std::map<std::string, SdkFault>{{"AppAnalytics.Init", SdkFault::Throw}, {"Social", SdkFault::Silent}}));
   // Nothing given: outside any consent region, nothing stored, every format fills.
@@ -118,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         SdkOptionRefusal{"ConsentHugeId", Texts("", "99999999999=yes", "", ""), "--consent: \"99999999999\" is not a provider id (a whole number from 1)"},
         SdkOptionRefusal{"ConsentTwice", Texts("", "1301=yes,1301=no", "", ""), "--consent: provider 1301 is answered twice"},
         SdkOptionRefusal{"AdFillFormat", Texts("", "", "video=fill", ""), "--ad-fill: the format is banner, mrec, interstitial or rewarded, not \"video\""},
-        SdkOptionRefusal{"AdFillCode", Texts("", "", "rewarded=nofill", ""), "--ad-fill: rewarded: expected fill or a non-zero load error code such as 204 or -1009, got \"nofill\""},
-        SdkOptionRefusal{"AdFillZero", Texts("", "", "banner=0", ""), "--ad-fill: banner: expected fill or a non-zero load error code such as 204 or -1009, got \"0\""},
-        SdkOptionRefusal{"AdFillFraction", Texts("", "", "banner=2.5", ""), "--ad-fill: banner: expected fill or a non-zero load error code such as 204 or -1009, got \"2.5\""},
+        SdkOptionRefusal{"AdFillCode", Texts("", "", "rewarded=nofill", ""), "--ad-fill: rewarded: expected fill, nodisplay or a non-zero load error code such as 204 or -1009, got \"nofill\""},
+        SdkOptionRefusal{"AdFillZero", Texts("", "", "banner=0", ""), "--ad-fill: banner: expected fill, nodisplay or a non-zero load error code such as 204 or -1009, got \"0\""},
+        SdkOptionRefusal{"AdFillFraction", Texts("", "", "banner=2.5", ""), "--ad-fill: banner: expected fill, nodisplay or a non-zero load error code such as 204 or -1009, got \"2.5\""},
         SdkOptionRefusal{"AdFillTwice", Texts("", "", "mrec=204,mrec=fill", ""), "--ad-fill: mrec is given twice"},
         SdkOptionRefusal{"FaultKind", Texts("", "", "", "Social=crash"), "--sdk-fault: Social: expected throw or silent, got \"crash\""},
         SdkOptionRefusal{"FaultName", Texts("", "", "", "a b=throw"), "--sdk-fault: \"a b\" is not an initialiser name (letters, digits, _ . -)"},

@@ -101,7 +101,7 @@ TEST(HeadlessRunner, BadArgumentsAndScriptLinesExitWithStatusTwo) {
       {"--geo gdpr", "", "--geo: expected consent, elsewhere or unknown"},
       {"--geo ''", "", "--geo"},
       {"--consent 1301=maybe", "", "--consent: the answer for 1301 is yes or no"},
-      {"--ad-fill rewarded=none", "", "--ad-fill: rewarded: expected fill or a non-zero load error code"},
+      {"--ad-fill rewarded=none", "", "--ad-fill: rewarded: expected fill, nodisplay or a non-zero load error code"},
       {"--sdk-fault Social=hang", "", "--sdk-fault: Social: expected throw or silent"},
       {"--dev-build --release", "", "--dev-build and --release exclude each other"},
   };
