@@ -1,9 +1,10 @@
 // The stage checker's search on a generated stage of K independent
 // sub-puzzles (K dials of three positions each, and a door that opens when
 // every dial shows its mark), so the state space grows as 3^K. Reports the
-// states explored, the replays from a fresh build, and states per second of
-// wall time and of the process's CPU time (a shared machine stretches the
-// first) for K = 1..5.
+// states explored, the fresh builds of the stage (replays), the walks over
+// played edges and the actions played, and states per second of wall time
+// and of the process's CPU time (a shared machine stretches the first) for
+// K = 1..5.
 #include <benchmark/benchmark.h>
 
 #include <ctime>

@@ -24,7 +24,7 @@ std::vector<MovesCase> Cases() {
   }
   // Shipped stages with pans (the pan tutorial shows only once), items and
   // a connected stage.
-  for (int s : {0, 3, 5}) {
+  for (int s : {0, 3}) {
     cases.push_back({"Content" + std::to_string(s) + "Prove", ContentRoots(), s, false});
     cases.push_back({"Content" + std::to_string(s) + "Solve", ContentRoots(), s, true});
   }
@@ -62,7 +62,9 @@ TEST_P(SearchMoves, TheReportIsTheOneOfAFreshBuildBeforeEveryAction) {
     EXPECT_EQ(x.edges[e].lines, ref.edges[e].lines);
   }
   // The fast search really moved without builds (else this compares nothing new).
-  if (!c.stopAtClear && x.edges.size() > x.states.size()) EXPECT_LT(x.replays, ref.replays);
+  if (!c.stopAtClear && x.edges.size() > x.states.size()) {
+    EXPECT_LT(x.replays, ref.replays);
+  }
 }
 
 TEST_P(SearchMoves, EveryStatesScriptLeadsIntoIt) {

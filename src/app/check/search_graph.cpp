@@ -40,6 +40,9 @@ class Report {
   Report(const MetGraph& graph, int start, const SearchBudget& budget, bool stopAtClear)
       : graph_(graph), start_(start), budget_(budget), stopAtClear_(stopAtClear) {}
 
+  // The error lines the first build of the stage wrote.
+  void SetStartErrors(std::vector<std::string> errors) { startErrors_ = std::move(errors); }
+
   bool Make(Exploration& x, bool strict) {
     x.states.clear();
     x.edges.clear();
@@ -91,8 +94,6 @@ class Report {
     return true;
   }
 
-  std::vector<std::string> startErrors_;
-
  private:
   int Add(Exploration& x, int m, int parentEdge, int depth) {
     const MetState& st = graph_.State(m);
@@ -122,6 +123,7 @@ class Report {
   int start_;
   SearchBudget budget_;
   bool stopAtClear_;
+  std::vector<std::string> startErrors_;
   std::unordered_map<std::uint64_t, int> index_;
   std::vector<int> met_;  // each reported state's met state
 };
@@ -144,7 +146,7 @@ class Explorer {
     x_.startLines = start.lines;
     start_ = Meet(start);
     graph_.SetStart(start_);
-    report_.startErrors_ = start.errors;
+    report_.SetStartErrors(start.errors);
     current_ = start_;
     bool stopped = false;  // by the budget or an error
     std::int64_t nextCheck = 0;
