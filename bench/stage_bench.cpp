@@ -13,6 +13,8 @@
 //   BM_SimdjsonParseWalk     the floor for that: simdjson reading and parsing the
 //                            same file and visiting every value (decode target:
 //                            within 2 times this)
+//   BM_SimdjsonParseWalkKeptBuffer  the same reading into a buffer kept between
+//                            files, as the stage loader does
 //   BM_StageBuildFromFileNlohmann  the same build through the store's nlohmann
 //                            parse, for comparison
 //   BM_StageFileParse        of that: reading and parsing the file with nlohmann
@@ -28,6 +30,7 @@
 //                            the cost of a simple step)
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -296,6 +299,33 @@ void BM_SimdjsonParseWalk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SimdjsonParseWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same floor with the text read into a buffer kept between files, as the
+// stage loader keeps its own: the decode compared with a walk that makes no
+// large allocation either.
+void BM_SimdjsonParseWalkKeptBuffer(benchmark::State& state) {
+  StageWorld world(static_cast<int>(state.range(0)));
+  if (!world.record()) return state.SkipWithError("the stage file was refused");
+  simdjson::dom::parser parser;
+  std::vector<char> buffer;
+  const std::string file = world.stageFile().string();
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return state.SkipWithError("unreadable");
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::fseek(f, 0, SEEK_END);
+    const auto size = static_cast<size_t>(std::ftell(f));
+    std::fseek(f, 0, SEEK_SET);
+    if (buffer.size() < size + simdjson::SIMDJSON_PADDING) buffer.resize(size + simdjson::SIMDJSON_PADDING);
+    const bool read = std::fread(buffer.data(), 1, size, f) == size;
+    std::fclose(f);
+    if (!read) return state.SkipWithError("unreadable");
+    simdjson::dom::element root;
+    if (parser.parse(buffer.data(), size, false).get(root) != simdjson::SUCCESS) return state.SkipWithError("not JSON");
+    benchmark::DoNotOptimize(Walk(root));
+  }
+}
+BENCHMARK(BM_SimdjsonParseWalkKeptBuffer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_StageBuildFromFileNlohmann(benchmark::State& state) {
   StageWorld world(static_cast<int>(state.range(0)));

@@ -11,9 +11,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -35,18 +39,38 @@ class RecordKeys {
         if (TryHash(a, b)) return;
     throw "no hash separates these keys";
   }
+  static constexpr size_t size() { return N; }
   constexpr std::string_view key(size_t i) const { return keys_[i]; }
   // The index of `name` among the keys, or N.
   constexpr size_t IndexOf(std::string_view name) const {
     if (name.size() < 3) return N;
     const size_t i = slots_[Hash(name)];
-    return i < N && keys_[i] == name ? i : N;
+    return i < N && SameText(keys_[i], name) ? i : N;
   }
   // The index of one of the keys, without comparing the text.
   constexpr size_t IndexOfKey(std::string_view key) const { return slots_[Hash(key)]; }
 
  private:
   static constexpr size_t kSlots = 64;
+  // Keys are short: comparing them a word at a time in place beats a call to
+  // memcmp. The last word overlaps the one before it rather than reading past
+  // the end.
+  static constexpr bool SameText(std::string_view key, std::string_view name) {
+    const size_t n = key.size();
+    if (n != name.size()) return false;
+    if (std::is_constant_evaluated() || n < 4) return key == name;
+    if (n < 8) return Word<std::uint32_t>(key, 0) == Word<std::uint32_t>(name, 0) &&
+                      Word<std::uint32_t>(key, n - 4) == Word<std::uint32_t>(name, n - 4);
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (Word<std::uint64_t>(key, i) != Word<std::uint64_t>(name, i)) return false;
+    return Word<std::uint64_t>(key, n - 8) == Word<std::uint64_t>(name, n - 8);
+  }
+  template <class W>
+  static W Word(std::string_view text, size_t at) {
+    W w;
+    std::memcpy(&w, text.data() + at, sizeof w);
+    return w;
+  }
   // Size, second, third and last characters: the keys of one record differ there.
   constexpr size_t Hash(std::string_view name) const {
     const auto at = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
@@ -97,10 +121,43 @@ class NlohmannJsonView {
   }
   // The members under each of `keys`, by key index.
   template <size_t N>
-  std::array<std::optional<NlohmannJsonView>, N> Gather(const RecordKeys<N>& keys) const {
-    std::array<std::optional<NlohmannJsonView>, N> found;
-    for (size_t i = 0; i < N; ++i) found[i] = Find(keys.key(i));
+  class Gathered {
+   public:
+    std::optional<NlohmannJsonView> operator[](size_t i) const {
+      if (!values_[i]) return std::nullopt;
+      return NlohmannJsonView(*values_[i]);
+    }
+
+   private:
+    friend class NlohmannJsonView;
+    std::array<const nlohmann::json*, N> values_{};
+  };
+  template <size_t N>
+  Gathered<N> Gather(const RecordKeys<N>& keys) const {
+    Gathered<N> found;
+    for (size_t i = 0; i < N; ++i) {
+      const auto it = json_->find(keys.key(i));
+      if (it != json_->end()) found.values_[i] = &*it;
+    }
     return found;
+  }
+  // The integer, when the value is one that fits 64 signed bits.
+  bool FitsInt64(std::int64_t& out) const {
+    if (json_->is_number_unsigned()) {
+      const auto value = json_->get<std::uint64_t>();
+      if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+      out = static_cast<std::int64_t>(value);
+      return true;
+    }
+    if (!json_->is_number_integer()) return false;
+    out = json_->get<std::int64_t>();
+    return true;
+  }
+  // The number, when the value is one.
+  bool AsNumber(double& out) const {
+    if (!json_->is_number()) return false;
+    out = json_->get<double>();
+    return true;
   }
   size_t Size() const { return json_->size(); }
   // Calls `visit(index, element)` for each array element in order.
@@ -166,15 +223,55 @@ class SimdJsonView {
       if (field.key == key) found = SimdJsonView(field.value);
     return found;
   }
+  // The members found, by key index. Only a bit per key is cleared up front:
+  // records are gathered for every object of a stage.
+  template <size_t N>
+  class Gathered {
+   public:
+    Gathered() {}
+    std::optional<SimdJsonView> operator[](size_t i) const {
+      if (!(present_ >> i & 1)) return std::nullopt;
+      return SimdJsonView(values_[i].element);
+    }
+
+   private:
+    friend class SimdJsonView;
+    void Set(size_t i, simdjson::dom::element value) {
+      ::new (&values_[i].element) simdjson::dom::element(value);
+      present_ |= std::uint64_t{1} << i;
+    }
+    union Slot {
+      Slot() {}
+      simdjson::dom::element element;
+    };
+    static_assert(N <= 64 && std::is_trivially_copyable_v<simdjson::dom::element> &&
+                  std::is_trivially_destructible_v<simdjson::dom::element>);
+    std::array<Slot, N> values_;
+    std::uint64_t present_ = 0;
+  };
   // One pass over the members: each key is matched with one hash and one
   // comparison, and a later duplicate replaces an earlier one.
   template <size_t N>
-  std::array<std::optional<SimdJsonView>, N> Gather(const RecordKeys<N>& keys) const {
-    std::array<std::optional<SimdJsonView>, N> found;
+  Gathered<N> Gather(const RecordKeys<N>& keys) const {
+    Gathered<N> found;
     const simdjson::dom::object object = element_.get_object().value_unsafe();
     for (const auto field : object)
-      if (const size_t i = keys.IndexOf(field.key); i < N) found[i] = SimdJsonView(field.value);
+      if (const size_t i = keys.IndexOf(field.key); i < N) found.Set(i, field.value);
     return found;
+  }
+  bool FitsInt64(std::int64_t& out) const {
+    // simdjson keeps only integers beyond the signed range as unsigned.
+    if (Type() != Kind::INT64) return false;
+    out = element_.get_int64().value_unsafe();
+    return true;
+  }
+  bool AsNumber(double& out) const {
+    switch (Type()) {
+      case Kind::INT64: out = static_cast<double>(element_.get_int64().value_unsafe()); return true;
+      case Kind::UINT64: out = static_cast<double>(element_.get_uint64().value_unsafe()); return true;
+      case Kind::DOUBLE: out = element_.get_double().value_unsafe(); return true;
+      default: return false;
+    }
   }
   size_t Size() const {
     const simdjson::dom::array array = element_.get_array().value_unsafe();

@@ -54,6 +54,12 @@ std::string_view LayerNumberName(LayerNumber layer);
 // The authoring format version a new record is written with.
 inline constexpr std::string_view kLevelDataVersion = "1.0.6";
 
+// Tag of the constructors the file decoder starts from: a list that the file
+// gives starts empty instead of holding its default, which the decoder would
+// only throw away (the decoder puts the default in when the file leaves the
+// list out). Everything else starts at its default.
+struct UnfilledLists {};
+
 struct PlayerStateData {
   trovik::SpriteHandle _playerSprite;   // picture shown in this state
   trovik::SpriteHandle _triggerSprite;  // item picture that, dropped on the protagonist, enters this state
@@ -103,6 +109,9 @@ struct DragEventResources : EventResources {
 // EventResources and DragEventResources are written qualified, because the
 // accessors of the same name hide them.)
 struct StageObjectEventResources {
+  StageObjectEventResources() = default;
+  explicit StageObjectEventResources(UnfilledLists) : _sprites() {}
+
   trovik::SpriteHandle _sprite;  // not consulted during play
   // Entry 0 is shown when the state is entered; exactly two entries alternate.
   std::vector<trovik::SpriteHandle> _sprites = {trovik::SpriteHandle{}};
@@ -131,6 +140,9 @@ struct StageObjectEventResources {
 
 // One stage object; child objects are drawn above it and move with it.
 struct StageObjectData {
+  StageObjectData() = default;
+  explicit StageObjectData(UnfilledLists) : _stageObjectEventResource() {}
+
   std::string _name = "Object";  // event steps find the object by this name
   int _layer = 0;                // a LayerNumber value; play may change it in the run-time copy
   trovik::Vec2 _position;        // relative to the parent

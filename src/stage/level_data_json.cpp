@@ -3,7 +3,9 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -68,7 +70,7 @@ class Decoder {
 
   LevelData Level(View j) {
     if (!j.IsObject()) Refuse("expected a JSON object (a stage record)");
-    const Members fields(j, kLevelKeys);
+    const Members<kLevelKeys> fields(j);
     LevelData l;
     Field(fields, "_version", l._version, &Decoder::String);
     Field(fields, "_stageNumber", l._stageNumber, &Decoder::Int);
@@ -138,24 +140,22 @@ class Decoder {
   // An error that does not refuse the record.
   void Report(std::string_view what) const { trovik::debug::LogError(Line(what)); }
 
-  // A record's members under the keys it reads.
-  template <size_t N>
+  // A record's members under the keys it reads. The keys are a template
+  // argument so that each lookup by a literal key folds to its index.
+  template <const auto& Keys>
   class Members {
    public:
-    Members(View j, const RecordKeys<N>& keys) : keys_(keys), found_(j.Gather(keys)) {}
-    std::optional<View> Find(std::string_view key) const {
-      const size_t i = keys_.IndexOfKey(key);
-      assert(i < N && keys_.key(i) == key && "every key a record reads is in its key list");
-      return i < N ? found_[i] : std::nullopt;
+    explicit Members(View j) : found_(j.Gather(Keys)) {}
+    [[gnu::always_inline]] std::optional<View> Find(std::string_view key) const {
+      const size_t i = Keys.IndexOfKey(key);
+      assert(i < kCount && Keys.key(i) == key && "every key a record reads is in its key list");
+      return i < kCount ? found_[i] : std::nullopt;
     }
 
    private:
-    const RecordKeys<N>& keys_;
-    std::array<std::optional<View>, N> found_;
+    static constexpr size_t kCount = std::remove_cvref_t<decltype(Keys)>::size();
+    decltype(std::declval<View>().Gather(Keys)) found_;
   };
-  // Spelled out: clang 14 deduces no member class template from its constructor.
-  template <size_t N>
-  Members(View, const RecordKeys<N>&) -> Members<N>;
 
   // Decodes the value under `key` into `out`; a missing key or null keeps the
   // default already in `out`.
@@ -167,13 +167,16 @@ class Decoder {
     out = (this->*decode)(*value);
   }
 
-  // The same for a list whose items `Item` decodes.
+  // The same for a list whose items `Item` decodes. False when the list is
+  // missing or null (for a record started with UnfilledLists, whose default
+  // the caller then puts in).
   template <auto Item, class Fields, class T>
-  void ListField(const Fields& object, std::string_view key, std::vector<T>& out) {
+  bool ListField(const Fields& object, std::string_view key, std::vector<T>& out) {
     const auto value = object.Find(key);
-    if (!value || value->IsNull()) return;
+    if (!value || value->IsNull()) return false;
     const auto scope = Key(key);
     out = ListOf<Item>(*value);
+    return true;
   }
 
   template <auto Item>
@@ -196,6 +199,7 @@ class Decoder {
   // --- values
 
   std::int64_t Integer(View j) const {
+    if (std::int64_t value; j.FitsInt64(value)) return value;
     if (j.IsUnsigned()) {
       const auto value = j.Unsigned();
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -212,8 +216,9 @@ class Decoder {
     return static_cast<int>(value);
   }
   float Float(View j) {
-    if (!j.IsNumber()) Refuse("expected a number");
-    const auto value = static_cast<float>(j.Double());
+    double number = 0;
+    if (!j.AsNumber(number)) Refuse("expected a number");
+    const auto value = static_cast<float>(number);
     if (!std::isfinite(value)) Refuse(fmt::format("{} does not fit a float", j.NumberText()));
     return value;
   }
@@ -311,7 +316,7 @@ class Decoder {
 
   PlayerStateData PlayerState(View j) {
     ExpectObject(j);
-    const Members fields(j, kPlayerStateKeys);
+    const Members<kPlayerStateKeys> fields(j);
     PlayerStateData s;
     Field(fields, "_playerSprite", s._playerSprite, &Decoder::Sprite);
     Field(fields, "_triggerSprite", s._triggerSprite, &Decoder::Sprite);
@@ -320,7 +325,7 @@ class Decoder {
 
   PlayerData Player(View j) {
     ExpectObject(j);
-    const Members fields(j, kPlayerKeys);
+    const Members<kPlayerKeys> fields(j);
     PlayerData p;
     Field(fields, "_startPosition", p._startPosition, &Decoder::Vector);
     Field(fields, "_sprite", p._sprite, &Decoder::Sprite);
@@ -334,7 +339,7 @@ class Decoder {
 
   StageItemData Item(View j) {
     ExpectObject(j);
-    const Members fields(j, kItemKeys);
+    const Members<kItemKeys> fields(j);
     StageItemData item;
     Field(fields, "_sprite", item._sprite, &Decoder::Sprite);
     Field(fields, "_name", item._name, &Decoder::String);
@@ -344,7 +349,7 @@ class Decoder {
   // Starts from a step with no lists: the file's lists are the step's lists.
   EventResourceContainer Step(View j) {
     ExpectObject(j);
-    const Members fields(j, kStepKeys);
+    const Members<kStepKeys> fields(j);
     EventResourceContainer s;
     Field(fields, "_event", s._event, &Decoder::Kind);
     ListField<&Decoder::Int>(fields, "_intResources", s._intResources);
@@ -364,14 +369,14 @@ class Decoder {
   }
   EventResources EventList(View j) {
     ExpectObject(j);
-    const Members fields(j, kEventListKeys);
+    const Members<kEventListKeys> fields(j);
     EventResources list;
     EventListFields(fields, list);
     return list;
   }
   DragEventResources DragEventList(View j) {
     ExpectObject(j);
-    const Members fields(j, kDragEventListKeys);
+    const Members<kDragEventListKeys> fields(j);
     DragEventResources list;
     EventListFields(fields, list);
     Field(fields, "_triggerItem", list._triggerItem, &Decoder::Sprite);
@@ -380,10 +385,10 @@ class Decoder {
 
   StageObjectEventResources State(View j) {
     ExpectObject(j);
-    const Members fields(j, kStateKeys);
-    StageObjectEventResources s;
+    const Members<kStateKeys> fields(j);
+    StageObjectEventResources s{UnfilledLists{}};
     Field(fields, "_sprite", s._sprite, &Decoder::Sprite);
-    ListField<&Decoder::Sprite>(fields, "_sprites", s._sprites);
+    if (!ListField<&Decoder::Sprite>(fields, "_sprites", s._sprites)) s._sprites = StageObjectEventResources{}._sprites;
     Field(fields, "animationTime", s.animationTime, &Decoder::Float);
     ListField<&Decoder::EventList>(fields, "_tapEventResources", s._tapEventResources);
     ListField<&Decoder::EventList>(fields, "_displayMoveEventResources", s._displayMoveEventResources);
@@ -394,10 +399,10 @@ class Decoder {
 
   StageObjectData Object(View j) {
     ExpectObject(j);
-    const Members fields(j, kObjectKeys);
+    const Members<kObjectKeys> fields(j);
     if (depth_ >= kMaxObjectDepth) Refuse(fmt::format("objects are nested more than {} levels deep", kMaxObjectDepth));
     ++depth_;
-    StageObjectData o;
+    StageObjectData o{UnfilledLists{}};
     Field(fields, "_name", o._name, &Decoder::String);
     Field(fields, "_layer", o._layer, &Decoder::Layer);
     Field(fields, "_position", o._position, &Decoder::Vector);
@@ -407,7 +412,8 @@ class Decoder {
     Field(fields, "_isShortDraw", o._isShortDraw, &Decoder::Bool);
     Field(fields, "_isMask", o._isMask, &Decoder::Bool);
     ListField<&Decoder::Object>(fields, "childObjects", o.childObjects);
-    ListField<&Decoder::State>(fields, "_stageObjectEventResource", o._stageObjectEventResource);
+    if (!ListField<&Decoder::State>(fields, "_stageObjectEventResource", o._stageObjectEventResource))
+      o._stageObjectEventResource = StageObjectData{}._stageObjectEventResource;
     {
       const auto states = Key("_stageObjectEventResource");
       if (o._stageObjectEventResource.empty()) Refuse("an object needs at least one state");
@@ -528,6 +534,27 @@ std::optional<LevelData> Decode(View root, trovik::ResourceStore& store, const s
   return std::nullopt;
 }
 
+// The file's text followed by the padding simdjson reads past the end, in a
+// buffer the thread keeps between stage loads as it keeps the parser: a load
+// then makes no large allocation, whose first use would also make the heap
+// sweep up every small block the last record freed. The buffer grows to the
+// largest stage file read. None when the file cannot be read.
+std::optional<std::string_view> ReadPadded(const std::filesystem::path& file) {
+  thread_local std::vector<char> buffer;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return std::nullopt;
+  // Unbuffered: the text is read in one call straight into the buffer.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  bool ok = length >= 0 && length != LONG_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+  const auto size = static_cast<size_t>(ok ? length : 0);
+  if (ok && buffer.size() < size + simdjson::SIMDJSON_PADDING) buffer.resize(size + simdjson::SIMDJSON_PADDING);
+  ok = ok && std::fread(buffer.data(), 1, size, f) == size;
+  if (std::fclose(f) != 0 || !ok) return std::nullopt;
+  return std::string_view(buffer.data(), size);
+}
+
 // Reads and parses the file with simdjson. None when the file cannot be read
 // or simdjson refuses the text; the caller then goes the store's way, which
 // writes the usual error line for a broken file (nesting past the shared
@@ -536,8 +563,8 @@ std::optional<LevelData> Decode(View root, trovik::ResourceStore& store, const s
 std::optional<LevelData> DecodeFileText(const std::filesystem::path& file, trovik::ResourceStore& store,
                                         const std::string& contentPath, bool& parsed) {
   parsed = false;
-  simdjson::padded_string text;
-  if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) return std::nullopt;
+  const auto text = ReadPadded(file);
+  if (!text) return std::nullopt;
   // One parser per thread keeps its buffers between stage loads.
   // Its depth limit is the shared one, so both ways refuse the same texts (a
   // later, larger file keeps the depth set here).
@@ -550,7 +577,7 @@ std::optional<LevelData> DecodeFileText(const std::filesystem::path& file, trovi
     return p;
   }();
   simdjson::dom::element root;
-  if (parser.parse(text).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.parse(text->data(), text->size(), false).get(root) != simdjson::SUCCESS) return std::nullopt;
   parsed = true;
   return Decode(SimdJsonView(root), store, contentPath);
 }

@@ -63,6 +63,20 @@ TEST(StageRecords, NewStageObjectHasOneStateWithOneEmptySprite) {
   EXPECT_EQ(object.FirstStateSprite(), nullptr);
 }
 
+// The decoder's starting records differ from new ones only in the lists it
+// fills from the file.
+TEST(StageRecords, UnfilledListsStartEmptyAndNothingElseDiffers) {
+  StageObjectData object{UnfilledLists{}};
+  EXPECT_TRUE(object._stageObjectEventResource.empty());
+  object._stageObjectEventResource = StageObjectData{}._stageObjectEventResource;
+  EXPECT_EQ(object, StageObjectData{});
+
+  StageObjectEventResources state{UnfilledLists{}};
+  EXPECT_TRUE(state._sprites.empty());
+  state._sprites = StageObjectEventResources{}._sprites;
+  EXPECT_EQ(state, StageObjectEventResources{});
+}
+
 TEST(StageRecords, OtherNewRecords) {
   EXPECT_EQ(StageItemData{}._name, "Item");
   EXPECT_EQ(StageItemData{}._sprite, nullptr);
