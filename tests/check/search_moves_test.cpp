@@ -2,6 +2,8 @@
 // edges it has played and by fresh builds. Its report must be the one a
 // search that builds the stage afresh before every action gives, state for
 // state and line for line, and every state's script must lead into it.
+#include <ostream>
+
 #include "check/prove_support.h"
 
 namespace trovik::check::searchtest {
@@ -14,20 +16,22 @@ struct MovesCase {
   bool stopAtClear;
 };
 
+// What gtest prints for a case: its name, not its bytes.
+void PrintTo(const MovesCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<fs::path> ContentRoots() { return {fs::path(TROVIK_CONTENT_DIR)}; }
 
-std::vector<MovesCase> Cases() {
+// The fixture pack, and shipped stages with pans (the pan tutorial shows
+// only once), items, a game over and a connected stage; proved, or solved
+// too with `solves`.
+std::vector<MovesCase> Cases(bool solves) {
   std::vector<MovesCase> cases;
-  for (int s = 0; s < kPackStages; ++s) {
-    cases.push_back({std::string(PackStageName(s)) + "Prove", PackRoots(), s, false});
-    cases.push_back({std::string(PackStageName(s)) + "Solve", PackRoots(), s, true});
-  }
-  // Shipped stages with pans (the pan tutorial shows only once), items and
-  // a connected stage.
-  for (int s : {0, 3}) {
-    cases.push_back({"Content" + std::to_string(s) + "Prove", ContentRoots(), s, false});
-    cases.push_back({"Content" + std::to_string(s) + "Solve", ContentRoots(), s, true});
-  }
+  auto add = [&](const std::string& name, const std::vector<fs::path>& roots, int stage) {
+    cases.push_back({name + "Prove", roots, stage, false});
+    if (solves) cases.push_back({name + "Solve", roots, stage, true});
+  };
+  for (int s = 0; s < kPackStages; ++s) add(PackStageName(s), PackRoots(), s);
+  for (int s : {0, 3}) add("Content" + std::to_string(s), ContentRoots(), s);
   return cases;
 }
 
@@ -67,9 +71,10 @@ TEST_P(SearchMoves, TheReportIsTheOneOfAFreshBuildBeforeEveryAction) {
   }
 }
 
-TEST_P(SearchMoves, EveryStatesScriptLeadsIntoIt) {
+class StateScripts : public ::testing::TestWithParam<MovesCase> {};
+
+TEST_P(StateScripts, EveryStatesScriptLeadsIntoIt) {
   const MovesCase& c = GetParam();
-  if (c.stopAtClear) GTEST_SKIP() << "the proof's states cover the solve's";
   SearchSession session(c.roots, c.stage);
   const Exploration x = Explore(session, SearchBudget{}, false);
   ASSERT_TRUE(x.complete) << x.error;
@@ -81,8 +86,10 @@ TEST_P(SearchMoves, EveryStatesScriptLeadsIntoIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SearchMoves, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<MovesCase>& info) { return info.param.name; });
+std::string CaseName(const ::testing::TestParamInfo<MovesCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Stages, SearchMoves, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Stages, StateScripts, ::testing::ValuesIn(Cases(false)), CaseName);
 
 }  // namespace
 }  // namespace trovik::check::searchtest
