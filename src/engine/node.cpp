@@ -76,21 +76,27 @@ void Node::setLocalX(float x) {
 void Node::setSize(Vec2 s) {
   const Vec2 cur = size();
   const Vec2 half{(s.x - cur.x) / 2, (s.y - cur.y) / 2};
+  const Vec2 oldMin = offsetMin_, oldMax = offsetMax_;
   offsetMin_ = offsetMin_ - half;
   offsetMax_ = offsetMax_ + half;
-  LayoutChanged();
+  // Pictures are swapped every frame, mostly for ones of the same size: then
+  // no box changes and the children are not visited.
+  if (offsetMin_ != oldMin || offsetMax_ != oldMax) LayoutChanged();
 }
 
 void Node::setAnchors(Vec2 min, Vec2 max) {
+  const bool changed = anchorMin_ != min || anchorMax_ != max;
   anchorMin_ = min;
   anchorMax_ = max;
-  LayoutChanged();
+  if (parent_ && !Centred()) parent_->mayHaveAnchoredChildren_ = true;
+  if (changed) LayoutChanged();
 }
 
 void Node::setOffsets(Vec2 min, Vec2 max) {
+  const bool changed = offsetMin_ != min || offsetMax_ != max;
   offsetMin_ = min;
   offsetMax_ = max;
-  LayoutChanged();
+  if (changed) LayoutChanged();
 }
 
 // --- visibility ---------------------------------------------------------------
@@ -145,6 +151,7 @@ bool Node::SetParent(Node* newParent) {
   parent_ = newParent;
   RefreshShown();
   newParent->children_.push_back(std::move(self));
+  if (!Centred()) newParent->mayHaveAnchoredChildren_ = true;
   LayoutChanged();  // placed in the new parent's space, after its size
   if (!engine_ && newParent->engine_) {
     newParent->engine_->Attach(*this);
@@ -346,13 +353,19 @@ void Node::LayoutChanged() {
   MarkAnchoredDescendantsDirty();
 }
 
+bool Node::Centred() const { return anchorMin_ == Vec2{0.5f, 0.5f} && anchorMax_ == anchorMin_; }
+
 void Node::MarkAnchoredDescendantsDirty() {
+  // Most nodes have no anchored children: their children are not visited.
+  if (!mayHaveAnchoredChildren_) return;
+  bool any = false;
   for (auto& c : children_) {
-    const bool centred = c->anchorMin_ == Vec2{0.5f, 0.5f} && c->anchorMax_ == c->anchorMin_;
-    if (centred) continue;  // placed and sized by its offsets alone
+    if (c->Centred()) continue;  // placed and sized by its offsets alone
+    any = true;
     c->hitBoundsDirty_ = true;  // this node is already marked, and so are its ancestors
     c->MarkAnchoredDescendantsDirty();
   }
+  mayHaveAnchoredChildren_ = any;
 }
 
 const Node::HitBox& Node::hitBounds() const {

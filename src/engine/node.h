@@ -217,6 +217,8 @@ class Node {
   // anchors (which follow the parent's size) need remaking too.
   void LayoutChanged();
   void MarkAnchoredDescendantsDirty();
+  // Both anchors at the parent's centre: the parent's size does not matter.
+  bool Centred() const;
 
   std::string name_;
   Life life_;
@@ -224,13 +226,15 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // Next to active_: the hit test reads the three of each child it passes over.
-  mutable HitBox hitBounds_{};
-  mutable bool hitBoundsDirty_ = true;
   bool active_ = true;
   bool shown_ = true;       // active_ and every ancestor's active_
   // The engine's list of nodes with this name (see NameIndex).
   bool listed_ = false;
+  // Near active_: the hit test reads these of each child it passes over.
+  mutable bool hitBoundsDirty_ = true;
+  // Set when a child gets anchors off the centre; cleared when a visit finds none.
+  bool mayHaveAnchoredChildren_ = false;
+  mutable HitBox hitBounds_{};
   size_t nameHash_ = 0;
   Node* prevSameName_ = nullptr;
   Node* nextSameName_ = nullptr;
