@@ -1,8 +1,6 @@
 // trovik-check as a tool: exit codes, the JSON lines, usage errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,35 +10,15 @@
 
 #include "app/check/check_command.h"
 #include "support/engine_fixture.h"
+#include "support/headless_process.h"
 
 namespace trovik::check {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = test::ProcessRun;
 
 // `args` are put on the command line as they are (quoted by the caller).
-CliRun RunCheck(const std::string& args) {
-  test::TempDir tmp;
-  const auto errFile = tmp.path() / "stderr.txt";
-  const std::string cmd = std::string("'") + TROVIK_CHECK_BIN + "' " + args + " 2>'" + errFile.string() + "'";
-  CliRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream e(errFile);
-  std::stringstream es;
-  es << e.rdbuf();
-  r.err = es.str();
-  return r;
-}
+CliRun RunCheck(const std::string& args) { return test::RunCommand(std::string("'") + TROVIK_CHECK_BIN + "' " + args); }
 
 std::string CliVPack() {
   return "--content '" + (std::filesystem::path(TROVIK_TEST_FIXTURES) / "check" / "v_pack").string() + "' --content '" +

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,38 +11,27 @@
 #include "backends/event_store/event_store.h"
 #include "eventstore/event_samples.h"
 #include "support/engine_fixture.h"
+#include "support/headless_process.h"
 
 namespace trovik::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
+using ToolRun = ProcessRun;
 
-ToolRun RunCommand(const std::string& cmd) {
-  ToolRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+// The command redirects its own error stream.
+ToolRun RunShell(const std::string& cmd) { return RunCommand(cmd, /*captureErrors=*/false); }
 
 ToolRun RunEventsTool(const std::string& args) {
-  return RunCommand(std::string("'") + TROVIK_EVENTS_BIN + "' " + args + " 2>/dev/null");
+  return RunShell(std::string("'") + TROVIK_EVENTS_BIN + "' " + args + " 2>/dev/null");
 }
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Parses the file as XML and checks that it is an SVG document; prints "ok".
 std::string XmlCheck(const fs::path& file) {
-  return RunCommand("python3 -c 'import sys, xml.etree.ElementTree as ET; "
+  return RunShell("python3 -c 'import sys, xml.etree.ElementTree as ET; "
                     "root = ET.parse(sys.argv[1]).getroot(); "
                     "assert root.tag == \"{http://www.w3.org/2000/svg}svg\", root.tag; "
                     "print(\"ok\", len(root.findall(\".//{http://www.w3.org/2000/svg}rect\")))' " +

@@ -1,19 +1,25 @@
-// Runs the trovik-headless executable as another tool would: a fresh process
-// with a script file, its standard output and error stream read back.
+// Runs a project executable as another tool would: a fresh process through
+// the shell, its standard output and error stream read back.
 #pragma once
 
 #include <string>
 
 namespace trovik::test {
 
-struct HeadlessRun {
+struct ProcessRun {
   int status = -1;  // the exit status; -1 when the process did not start or end normally
   std::string out;
   std::string err;
 };
+using HeadlessRun = ProcessRun;
 
-// `args` go on the command line as they are (the caller quotes them for the
-// shell); the script is written to a file and passed with --script.
+// Runs `command` through the shell (the caller quotes its arguments) and reads
+// its standard output; its standard error too, into `err`, unless
+// `captureErrors` is false because the command redirects it itself.
+ProcessRun RunCommand(const std::string& command, bool captureErrors = true);
+
+// trovik-headless with `args` as they are; the script is written to a file
+// and passed with --script.
 HeadlessRun RunHeadless(const std::string& args, const std::string& script);
 
 }  // namespace trovik::test
