@@ -39,6 +39,7 @@ Engine* Engine::Current() { return g_current; }
 // --- lifecycle of components -------------------------------------------------
 
 void Engine::Attach(Node& node) {
+  TreeChanged();
   ForEachNode(node, [this](Node& n) { n.setEngine(this); });
   if (node.activeInHierarchy()) EnableTree(node);
 }
@@ -82,6 +83,8 @@ void Engine::DisableTree(Node& node) {
 }
 
 void Engine::OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy) {
+  ++activityChanges_;
+  TreeChanged();
   const bool now = node.activeInHierarchy();
   if (now == wasActiveInHierarchy) return;
   if (now)
@@ -91,6 +94,7 @@ void Engine::OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
+  TreeChanged();
   if (!c.node_->activeInHierarchy()) return;
   Ref<Component> r = c.ref<Component>();
   c.awoken_ = true;
@@ -102,6 +106,8 @@ void Engine::OnComponentAdded(Component& c) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
+  ++activityChanges_;
+  TreeChanged();
   if (!c.node_->activeInHierarchy()) return;
   if (c.enabled_) {
     Ref<Component> r = c.ref<Component>();
@@ -122,6 +128,8 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 // OnDisable for what was enabled, then OnDestroy for every component that woke,
 // then the lives end so routines, tweens and references see the node gone.
 void Engine::TearDownTree(Node& node) {
+  ++teardowns_;
+  TreeChanged();
   DisableTree(node);
   std::vector<Ref<Component>> comps;
   ForEachNode(node, [&](Node& n) {
@@ -214,6 +222,7 @@ void Engine::DontDestroyOnLoad(Node& root) {
   }
   persistent_.push_back(std::move(*it));
   activeScene_.roots.erase(it);
+  TreeChanged();
 }
 
 void Engine::Destroy(Node& node) {
@@ -399,22 +408,30 @@ Node* Engine::HitTest(Vec2 canvasPoint) const {
 void Engine::CollectUpdates(Node& n) {
   if (!n.activeSelf()) return;
   for (auto& c : n.components())
-    if (c->enabled_) updateList_.emplace_back(c.get(), c->life_.Watch());
+    if (c->enabled_) updateList_.push_back(c.get());
   for (auto& child : n.children_) CollectUpdates(*child);
 }
 
 void Engine::RunUpdates() {
-  updateList_.clear();
-  for (Node* r : RootsInDrawOrder()) CollectUpdates(*r);
+  if (updateListVersion_ != treeVersion_) {
+    updateList_.clear();
+    for (Node* r : RootsInDrawOrder()) CollectUpdates(*r);
+    updateListVersion_ = treeVersion_;
+  }
+  const std::uint64_t teardowns = teardowns_;
+  const std::uint64_t activity = activityChanges_;
+  auto stillActive = [&](const Component* c) { return activityChanges_ == activity || c->isActiveAndEnabled(); };
   // Every new component starts before any component updates in this frame.
-  for (auto& [c, life] : updateList_) {
-    if (life.expired() || c->started_ || !c->isActiveAndEnabled()) continue;
+  for (Component* c : updateList_) {
+    if (teardowns_ != teardowns) return;
+    if (c->started_ || !stillActive(c)) continue;
     c->started_ = true;
     c->Start();
   }
   const float dt = deltaTime_;
-  for (auto& [c, life] : updateList_) {
-    if (life.expired() || !c->started_ || !c->isActiveAndEnabled()) continue;
+  for (Component* c : updateList_) {
+    if (teardowns_ != teardowns) return;
+    if (!c->started_ || !stillActive(c)) continue;
     c->Update(dt);
   }
 }

@@ -138,6 +138,10 @@ class Engine {
   void OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy);
   void OnComponentAdded(Component& component);
   void OnComponentEnabledChanged(Component& component);
+  // Something the frame's update list is made from changed: which roots and
+  // in what order, a node's children or their order, a node's activity, a
+  // component added or enabled or disabled.
+  void TreeChanged() { ++treeVersion_; }
   // Every node that has this engine, by name, for FindVisible.
   void IndexNode(Node& node);
   void UnindexNode(Node& node);
@@ -168,7 +172,17 @@ class Engine {
     std::function<void(const Scene&)> fn;
   };
   std::vector<SceneListener> sceneListeners_;
-  std::vector<std::pair<Component*, std::weak_ptr<void>>> updateList_;
+  // This frame's components to start and update. Plain pointers: nothing is
+  // freed while they run (destruction waits for the frame's end), and a tear
+  // down in the middle of them (counted below) ends the walk.
+  std::vector<Component*> updateList_;
+  // The list is walked from the tree again only when the tree changed.
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t updateListVersion_ = 0;
+  std::uint64_t teardowns_ = 0;
+  // Every collected component is active and enabled until one of these
+  // changes: only then does the update loop look at each one's node again.
+  std::uint64_t activityChanges_ = 0;
   NameIndex namedNodes_;  // every node that has this engine
   int pendingScene_ = -1;
   double lastDelta_ = -1;

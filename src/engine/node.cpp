@@ -105,6 +105,7 @@ void Node::SetActive(bool active) {
   if (active_ == active) return;
   const bool was = shown_;
   active_ = active;
+  if (engine_) engine_->TreeChanged();
   HitBoundsChanged();
   RefreshShown();
   NotifyActiveChanged(was);
@@ -147,6 +148,7 @@ bool Node::SetParent(Node* newParent) {
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
+  if (engine_) engine_->TreeChanged();
   parent_->HitBoundsChanged();
   parent_ = newParent;
   RefreshShown();
@@ -178,6 +180,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + to, std::move(self));
+  if (engine_) engine_->TreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -205,6 +208,7 @@ void Node::MoveChildrenToEnd(const std::vector<Node*>& order) {
   for (auto& c : back)
     if (c) front.push_back(std::move(c));
   children_ = std::move(front);
+  if (engine_) engine_->TreeChanged();
 }
 
 void Node::Destroy() {
@@ -269,6 +273,12 @@ Component& Node::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Engine* Node::engine() const { return engine_; }
+
+void Node::setSortOrder(int order) {
+  if (order == sortOrder_) return;
+  sortOrder_ = order;
+  if (engine_) engine_->TreeChanged();
+}
 
 void Node::setEngine(Engine* engine) {
   if (engine_ == engine) return;

@@ -152,7 +152,7 @@ class Node {
   }
   // Drawing order of root nodes (canvases): higher is drawn later.
   int sortOrder() const { return sortOrder_; }
-  void setSortOrder(int order) { sortOrder_ = order; }
+  void setSortOrder(int order);
 
   // --- components ---------------------------------------------------------------
   template <class T, class... Args>

@@ -1,5 +1,8 @@
 // Component lifecycle: awake, enable, start, update, disable, destroy, and
 // what survives a scene load.
+#include <functional>
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "engine/routine.h"
@@ -146,6 +149,98 @@ TEST_F(Lifecycle, FixedClockCountsExactFrames) {
   EXPECT_NEAR(engine->time(), 1.0, 1e-6);
   EXPECT_FLOAT_EQ(engine->deltaTime(), static_cast<float>(kFrame));
 }
+
+// The frame keeps its list of components to update from one frame to the
+// next; every change to what the list is made of must reach it before the
+// next frame's updates. Each case changes a tree of two roots between two
+// frames and names the updates the second frame must run, in order.
+struct TreeChange {
+  const char* name;
+  std::function<void(Engine&, Journal&)> change;
+  std::vector<std::string> updates;
+};
+
+void PrintTo(const TreeChange& c, std::ostream* os) { *os << c.name; }
+
+// An update that hides another node: the hidden one is left out of the rest
+// of the frame already.
+class Hider : public Component {
+ public:
+  explicit Hider(Journal& j) : j_(j) {}
+  void Update(float) override {
+    j_.entries.push_back("H.Update");
+    if (Node* b = engine().FindVisible("B")) b->SetActive(false);
+  }
+
+ private:
+  Journal& j_;
+};
+
+class UpdateListAfterChange : public EngineFixture, public ::testing::WithParamInterface<TreeChange> {
+ protected:
+  Journal j;
+};
+
+Node& Named(Engine& e, const char* name) { return *e.FindVisible(name); }
+
+TEST_P(UpdateListAfterChange, NextFrameUpdatesWhatTheTreeNowHoldsInTreeOrder) {
+  Node& one = engine->CreateRoot("One");
+  one.AddComponent<Recorder>(j, "One");
+  for (const char* name : {"A", "B", "C"}) one.AddChild(name).AddComponent<Recorder>(j, name);
+  Named(*engine, "B").AddChild("B1").AddComponent<Recorder>(j, "B1");
+  Node& two = engine->CreateRoot("Two");
+  two.AddComponent<Recorder>(j, "Two");
+  two.setSortOrder(1);
+  StepFrames(2);
+  GetParam().change(*engine, j);
+  j.entries.clear();
+  StepFrames(1);
+  std::vector<std::string> updates;
+  for (const auto& e : j.entries)
+    if (e.ends_with(".Update")) updates.push_back(e.substr(0, e.size() - 7));
+  EXPECT_EQ(updates, GetParam().updates);
+}
+
+const TreeChange kTreeChanges[] = {
+    {"Nothing", [](Engine&, Journal&) {}, {"One", "A", "B", "B1", "C", "Two"}},
+    {"SiblingMovedToFront", [](Engine& e, Journal&) { Named(e, "C").SetSiblingIndex(0); },
+     {"One", "C", "A", "B", "B1", "Two"}},
+    {"LastSibling", [](Engine& e, Journal&) { Named(e, "A").SetAsLastSibling(); }, {"One", "B", "B1", "C", "A", "Two"}},
+    {"ChildrenMovedToEnd",
+     [](Engine& e, Journal&) { Named(e, "One").MoveChildrenToEnd({&Named(e, "B"), &Named(e, "A")}); },
+     {"One", "C", "B", "B1", "A", "Two"}},
+    {"Reparented", [](Engine& e, Journal&) { Named(e, "C").SetParent(&Named(e, "A")); },
+     {"One", "A", "C", "B", "B1", "Two"}},
+    {"ReparentedUnderAHiddenNode",
+     [](Engine& e, Journal&) {
+       Node& a = Named(e, "A");
+       Named(e, "C").SetParent(&a);
+       a.SetActive(false);
+     },
+     {"One", "B", "B1", "Two"}},
+    {"Hidden", [](Engine& e, Journal&) { Named(e, "B").SetActive(false); }, {"One", "A", "C", "Two"}},
+    {"ComponentDisabled", [](Engine& e, Journal&) { Named(e, "A").components()[0]->setEnabled(false); },
+     {"One", "B", "B1", "C", "Two"}},
+    {"ChildAdded", [](Engine& e, Journal& j) { Named(e, "A").AddChild("A1").AddComponent<Recorder>(j, "A1"); },
+     {"One", "A", "A1", "B", "B1", "C", "Two"}},
+    {"ComponentAdded", [](Engine& e, Journal& j) { Named(e, "C").AddComponent<Recorder>(j, "C2"); },
+     {"One", "A", "B", "B1", "C", "C2", "Two"}},
+    {"RootSortOrder", [](Engine& e, Journal&) { Named(e, "Two").setSortOrder(-1); },
+     {"Two", "One", "A", "B", "B1", "C"}},
+    {"RootAdded", [](Engine& e, Journal& j) { e.CreateRoot("Three").AddComponent<Recorder>(j, "Three"); },
+     {"One", "A", "B", "B1", "C", "Three", "Two"}},
+    {"Destroyed",
+     [](Engine& e, Journal&) {
+       Named(e, "B").Destroy();
+       e.Step(1.0 / 60);  // B goes at the end of this frame
+     },
+     {"One", "A", "C", "Two"}},
+    {"HiddenByAnEarlierUpdate", [](Engine& e, Journal& j) { Named(e, "A").AddComponent<Hider>(j); },
+     {"One", "A", "H", "C", "Two"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateListAfterChange, ::testing::ValuesIn(kTreeChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trovik::test
