@@ -1,6 +1,6 @@
 // Read-only views of a parsed JSON value with one interface for two parsers:
 // nlohmann::json (records the store has already parsed) and simdjson's DOM
-// (stage files read straight from their text, several times faster to parse).
+// tape (stage files read straight from their text, several times faster to parse).
 //
 // Both answer the number kinds the way nlohmann does: a non-negative integer
 // is unsigned, a negative one signed, anything with a fraction or exponent is
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -171,56 +170,59 @@ class NlohmannJsonView {
   const nlohmann::json* json_;
 };
 
+// A value of a document simdjson's DOM parser has parsed, read straight from
+// the parser's tape in simdjson's documented tape layout: one 64-bit word per
+// value (its kind in the top byte), a second word holding a number's bits, an
+// array or object word holding the index just past its closing word and its
+// element count, and a string word the offset of its length and bytes in the
+// string buffer. The DOM's own accessors return their results through memory
+// and are not inlined, which made them most of the cost of decoding a stage.
 class SimdJsonView {
  public:
-  explicit SimdJsonView(simdjson::dom::element element) : element_(element) {}
+  // The tape and string buffer of one parsed document.
+  struct Document {
+    const std::uint64_t* tape = nullptr;
+    const std::uint8_t* strings = nullptr;
+  };
+  // The root value of the document `parser` parsed last (it follows the root word).
+  static Document DocumentOf(const simdjson::dom::parser& parser) {
+    return {parser.doc.tape.get(), parser.doc.string_buf.get()};
+  }
+  static SimdJsonView Root(const Document& document) { return SimdJsonView(document, document.tape + 1); }
 
-  bool IsNull() const { return Type() == Kind::NULL_VALUE; }
-  bool IsObject() const { return Type() == Kind::OBJECT; }
-  bool IsArray() const { return Type() == Kind::ARRAY; }
-  bool IsString() const { return Type() == Kind::STRING; }
-  bool IsBool() const { return Type() == Kind::BOOL; }
-  bool IsNumber() const { return IsInteger() || Type() == Kind::DOUBLE; }
-  bool IsUnsigned() const {
-    return Type() == Kind::UINT64 || (Type() == Kind::INT64 && element_.get_int64().value_unsafe() >= 0);
-  }
-  bool IsInteger() const { return Type() == Kind::INT64 || Type() == Kind::UINT64; }
+  bool IsNull() const { return Kind() == 'n'; }
+  bool IsObject() const { return Kind() == '{'; }
+  bool IsArray() const { return Kind() == '['; }
+  bool IsString() const { return Kind() == '"'; }
+  bool IsBool() const { return Kind() == 't' || Kind() == 'f'; }
+  bool IsNumber() const { return IsInteger() || Kind() == 'd'; }
+  bool IsUnsigned() const { return Kind() == 'u' || (Kind() == 'l' && Payload<std::int64_t>() >= 0); }
+  bool IsInteger() const { return Kind() == 'l' || Kind() == 'u'; }
 
-  std::uint64_t Unsigned() const {
-    if (Type() == Kind::UINT64) return element_.get_uint64().value_unsafe();
-    return static_cast<std::uint64_t>(element_.get_int64().value_unsafe());
-  }
-  std::int64_t Signed() const {
-    if (Type() == Kind::UINT64) return static_cast<std::int64_t>(element_.get_uint64().value_unsafe());
-    return element_.get_int64().value_unsafe();
-  }
+  std::uint64_t Unsigned() const { return Payload<std::uint64_t>(); }
+  std::int64_t Signed() const { return Payload<std::int64_t>(); }
   double Double() const {
-    switch (Type()) {
-      case Kind::INT64: return static_cast<double>(element_.get_int64().value_unsafe());
-      case Kind::UINT64: return static_cast<double>(element_.get_uint64().value_unsafe());
-      default: return element_.get_double().value_unsafe();
+    switch (Kind()) {
+      case 'l': return static_cast<double>(Payload<std::int64_t>());
+      case 'u': return static_cast<double>(Payload<std::uint64_t>());
+      default: return Payload<double>();
     }
   }
-  bool Bool() const { return element_.get_bool().value_unsafe(); }
-  std::string_view String() const { return element_.get_string().value_unsafe(); }
+  bool Bool() const { return Kind() == 't'; }
+  std::string_view String() const { return StringAt(word_); }
   // Written through nlohmann so that error lines read the same for both views.
   std::string NumberText() const {
-    switch (Type()) {
-      case Kind::INT64: return nlohmann::json(element_.get_int64().value_unsafe()).dump();
-      case Kind::UINT64: return nlohmann::json(element_.get_uint64().value_unsafe()).dump();
+    switch (Kind()) {
+      case 'l': return nlohmann::json(Payload<std::int64_t>()).dump();
+      case 'u': return nlohmann::json(Payload<std::uint64_t>()).dump();
       default: return nlohmann::json(Double()).dump();
     }
   }
 
   std::optional<SimdJsonView> Find(std::string_view key) const {
-    // Locals, not temporaries: a range-for over a member of a temporary result
-    // would outlive it.
-    return FindIn(element_.get_object().value_unsafe(), key);
-  }
-  static std::optional<SimdJsonView> FindIn(simdjson::dom::object object, std::string_view key) {
     std::optional<SimdJsonView> found;
-    for (const auto field : object)
-      if (field.key == key) found = SimdJsonView(field.value);
+    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at + 1))
+      if (StringAt(at) == key) found = SimdJsonView(*document_, at + 1);
     return found;
   }
   // The members found, by key index. Only a bit per key is cleared up front:
@@ -228,67 +230,99 @@ class SimdJsonView {
   template <size_t N>
   class Gathered {
    public:
-    Gathered() {}
     std::optional<SimdJsonView> operator[](size_t i) const {
       if (!(present_ >> i & 1)) return std::nullopt;
-      return SimdJsonView(values_[i].element);
+      return SimdJsonView(*document_, values_[i]);
     }
 
    private:
     friend class SimdJsonView;
-    void Set(size_t i, simdjson::dom::element value) {
-      ::new (&values_[i].element) simdjson::dom::element(value);
-      present_ |= std::uint64_t{1} << i;
-    }
-    union Slot {
-      Slot() {}
-      simdjson::dom::element element;
-    };
-    static_assert(N <= 64 && std::is_trivially_copyable_v<simdjson::dom::element> &&
-                  std::is_trivially_destructible_v<simdjson::dom::element>);
-    std::array<Slot, N> values_;
+    explicit Gathered(const Document& document) : document_(&document) {}
+    static_assert(N <= 64);
+    const Document* document_;
+    std::array<const std::uint64_t*, N> values_;  // where present_ has the bit
     std::uint64_t present_ = 0;
   };
   // One pass over the members: each key is matched with one hash and one
   // comparison, and a later duplicate replaces an earlier one.
   template <size_t N>
   Gathered<N> Gather(const RecordKeys<N>& keys) const {
-    Gathered<N> found;
-    const simdjson::dom::object object = element_.get_object().value_unsafe();
-    for (const auto field : object)
-      if (const size_t i = keys.IndexOf(field.key); i < N) found.Set(i, field.value);
+    Gathered<N> found(*document_);
+    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at + 1)) {
+      if (const size_t i = keys.IndexOf(StringAt(at)); i < N) {
+        found.values_[i] = at + 1;
+        found.present_ |= std::uint64_t{1} << i;
+      }
+    }
     return found;
   }
   bool FitsInt64(std::int64_t& out) const {
     // simdjson keeps only integers beyond the signed range as unsigned.
-    if (Type() != Kind::INT64) return false;
-    out = element_.get_int64().value_unsafe();
+    if (Kind() != 'l') return false;
+    out = Payload<std::int64_t>();
     return true;
   }
   bool AsNumber(double& out) const {
-    switch (Type()) {
-      case Kind::INT64: out = static_cast<double>(element_.get_int64().value_unsafe()); return true;
-      case Kind::UINT64: out = static_cast<double>(element_.get_uint64().value_unsafe()); return true;
-      case Kind::DOUBLE: out = element_.get_double().value_unsafe(); return true;
+    switch (Kind()) {
+      case 'l': out = static_cast<double>(Payload<std::int64_t>()); return true;
+      case 'u': out = static_cast<double>(Payload<std::uint64_t>()); return true;
+      case 'd': out = Payload<double>(); return true;
       default: return false;
     }
   }
   size_t Size() const {
-    const simdjson::dom::array array = element_.get_array().value_unsafe();
-    return array.size();
+    // The tape keeps a count only up to its saturated value; beyond, it is counted.
+    if (const size_t count = *word_ >> 32 & kCountMask; count < kCountMask) return count;
+    size_t count = 0;
+    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at)) ++count;
+    return count;
   }
+  // Calls `visit(index, element)` for each array element in order.
   template <class F>
   void EachElement(F&& visit) const {
-    const simdjson::dom::array array = element_.get_array().value_unsafe();
     size_t i = 0;
-    for (const simdjson::dom::element element : array) visit(i++, SimdJsonView(element));
+    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at))
+      visit(i++, SimdJsonView(*document_, at));
   }
 
  private:
-  using Kind = simdjson::dom::element_type;
-  Kind Type() const { return element_.type(); }
+  static constexpr std::uint64_t kCountMask = 0xFFFFFF;
+  static constexpr std::uint64_t kValueMask = 0x00FFFFFFFFFFFFFF;
 
-  simdjson::dom::element element_;
+  SimdJsonView(const Document& document, const std::uint64_t* word) : word_(word), document_(&document) {}
+
+  char Kind() const { return static_cast<char>(*word_ >> 56); }
+  // A number's bits are in the word after its own.
+  template <class T>
+  T Payload() const {
+    static_assert(sizeof(T) == sizeof(std::uint64_t));
+    T value;
+    std::memcpy(&value, word_ + 1, sizeof value);
+    return value;
+  }
+  // An array's or object's closing word.
+  const std::uint64_t* Close() const { return document_->tape + static_cast<std::uint32_t>(*word_) - 1; }
+  // The value after the one at `at`.
+  const std::uint64_t* After(const std::uint64_t* at) const {
+    const std::uint64_t word = *at;
+    switch (static_cast<char>(word >> 56)) {
+      case '[':
+      case '{': return document_->tape + static_cast<std::uint32_t>(word);
+      case 'l':
+      case 'u':
+      case 'd': return at + 2;
+      default: return at + 1;
+    }
+  }
+  std::string_view StringAt(const std::uint64_t* at) const {
+    const std::uint8_t* text = document_->strings + (*at & kValueMask);
+    std::uint32_t length;
+    std::memcpy(&length, text, sizeof length);
+    return {reinterpret_cast<const char*>(text + sizeof length), length};
+  }
+
+  const std::uint64_t* word_;  // the value's word on the tape
+  const Document* document_;
 };
 
 }  // namespace TrovikEditor

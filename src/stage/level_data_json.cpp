@@ -1,16 +1,17 @@
 #include "stage/level_data_json.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,13 +61,86 @@ struct Refusal {
   std::string line;
 };
 
+// The resources one record already uses, by the text that names them, so that
+// a picture named many times is probed once. The names are views into the
+// parsed document, which outlives the decode. Open addressing with a hash of
+// the length and the name's first and last words: a stage names its pictures
+// thousands of times, and a general string hash and a node per entry were a
+// good part of its decode.
+template <class Handle>
+class UsedResources {
+ public:
+  const Handle* Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = HashOf(name) & Mask();; i = (i + 1) & Mask()) {
+      const Entry& entry = slots_[i];
+      if (!entry.name.data()) return nullptr;
+      if (entry.name == name) return &entry.handle;
+    }
+  }
+  void Add(std::string_view name, Handle handle) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = HashOf(name) & Mask();
+    while (slots_[i].name.data()) i = (i + 1) & Mask();
+    slots_[i] = Entry{name, std::move(handle)};
+    ++used_;
+  }
+  // Lets the handles go and keeps the slots.
+  void Clear() {
+    if (used_ == 0) return;
+    for (Entry& entry : slots_) entry = Entry{};
+    used_ = 0;
+  }
+
+ private:
+  struct Entry {
+    std::string_view name{};  // null data: a free slot
+    Handle handle;
+  };
+  size_t Mask() const { return slots_.size() - 1; }
+  static size_t HashOf(std::string_view name) {
+    const auto word = [&](size_t at) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, name.data() + at, std::min<size_t>(8, name.size() - at));
+      return w;
+    };
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = (name.size() + 1) * kMix;
+    if (!name.empty()) {
+      h = (h ^ word(0)) * kMix;
+      if (name.size() > 8) h = (h ^ word(name.size() - 8)) * kMix;
+    }
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+  void Grow() {
+    std::vector<Entry> old(std::max<size_t>(32, slots_.size() * 2));
+    old.swap(slots_);
+    used_ = 0;
+    for (Entry& entry : old)
+      if (entry.name.data()) Add(entry.name, std::move(entry.handle));
+  }
+
+  std::vector<Entry> slots_;
+  size_t used_ = 0;
+};
+
 // Decodes one stage record, keeping the JSON field path of the value being
 // read so that an error line can say where the problem is. `View` is one of
 // the parsed-JSON views of json_view.h; the rules and texts are the same for both.
 template <class View>
 class Decoder {
  public:
-  Decoder(trovik::ResourceStore& store, const std::string& source) : store_(store), source_(source) {}
+  Decoder(trovik::ResourceStore& store, const std::string& source)
+      : store_(store), source_(source), scratch_(std::move(KeptScratch())) {}
+  ~Decoder() {
+    scratch_.objects.clear();
+    scratch_.children.clear();
+    scratch_.sprites.Clear();
+    scratch_.clips.Clear();
+    KeptScratch() = std::move(scratch_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
   LevelData Level(View j) {
     if (!j.IsObject()) Refuse("expected a JSON object (a stage record)");
@@ -79,61 +153,62 @@ class Decoder {
     Field(fields, "_backGround", l._backGround, &Decoder::Sprite);
     Field(fields, "_stageSelectImage", l._stageSelectImage, &Decoder::Sprite);
     ListField<&Decoder::Item>(fields, "_stageItems", l._stageItems);
-    ListField<&Decoder::Object>(fields, "_stageObjects", l._stageObjects);
+    const std::optional<Block> objects = ObjectListField(fields, "_stageObjects");
     ListField<&Decoder::Step>(fields, "_startEventContainers", l._startEventContainers);
     ListField<&Decoder::String>(fields, "_hintTexts", l._hintTexts);
     ListField<&Decoder::String>(fields, "_answerTexts", l._answerTexts);
+    if (objects) l._stageObjects = Place(*objects);
     return l;
   }
 
  private:
-  // One step of the field path: a key, or an index into a list. Keys are the
-  // decoder's own literals. The steps live in the scopes on the call stack,
-  // linked to their parents; the path text is only put together for an error
-  // line, so a clean record costs no string work per value.
+  // One step of the field path: a key (one of the decoder's own literals), or
+  // an index into a list when `key` is null. The path is a fixed array in the
+  // decoder that scopes push onto and pop off; its text is only put together
+  // for an error line, so a clean record costs no string work per value.
   struct Segment {
-    std::string_view key;
-    size_t index = 0;
-    const Segment* parent = nullptr;
+    const char* key;
+    size_t lengthOrIndex;
   };
+  // The deepest path: two steps a nesting level for the objects, then a state,
+  // an event list, a step, a vector and its coordinate.
+  static constexpr size_t kMaxPathSteps = 2 * kMaxObjectDepth + 32;
 
-  // One step of the path while it is in scope; restores the parent when it ends.
+  // One step of the path while it is in scope.
   class Scope {
    public:
-    Scope(const Segment*& top, std::string_view key, size_t index) : top_(top), segment_{key, index, top} {
-      top_ = &segment_;
+    Scope(Decoder& decoder, Segment segment) : decoder_(decoder) {
+      assert(decoder_.pathSteps_ < kMaxPathSteps);
+      decoder_.path_[decoder_.pathSteps_++] = segment;
     }
-    ~Scope() { top_ = segment_.parent; }
+    ~Scope() { --decoder_.pathSteps_; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
-    const Segment*& top_;
-    Segment segment_;
+    Decoder& decoder_;
   };
 
   // Returned as prvalues, so each scope is built in place where it is held.
-  [[nodiscard]] Scope Key(std::string_view key) { return Scope(path_, key, 0); }
-  [[nodiscard]] Scope Index(size_t index) { return Scope(path_, {}, index); }
+  [[nodiscard]] Scope Key(std::string_view key) { return Scope(*this, Segment{key.data(), key.size()}); }
+  [[nodiscard]] Scope Index(size_t index) { return Scope(*this, Segment{nullptr, index}); }
 
   std::string PathText() const {
-    std::vector<const Segment*> steps;
-    for (const Segment* segment = path_; segment; segment = segment->parent) steps.push_back(segment);
     std::string text;
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-      const Segment& segment = **it;
-      if (segment.key.empty()) {
-        text += fmt::format("[{}]", segment.index);
+    for (size_t i = 0; i < pathSteps_; ++i) {
+      const Segment& segment = path_[i];
+      if (!segment.key) {
+        text += fmt::format("[{}]", segment.lengthOrIndex);
       } else {
         if (!text.empty()) text += '.';
-        text += segment.key;
+        text.append(segment.key, segment.lengthOrIndex);
       }
     }
     return text;
   }
 
   std::string Line(std::string_view what) const {
-    if (!path_) return fmt::format("Stage {}: {}", Quote(source_), what);
+    if (pathSteps_ == 0) return fmt::format("Stage {}: {}", Quote(source_), what);
     return fmt::format("Stage {}: {}: {}", Quote(source_), PathText(), what);
   }
   [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Line(what)}; }
@@ -187,10 +262,18 @@ class Decoder {
     out.reserve(j.Size());
     j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
-      out.push_back((this->*Item)(element));
+      out.emplace_back(Decoded<Item, T>{*this, element});
     });
     return out;
   }
+  // An element decoded where its list keeps it: the list builds it from the
+  // value this converts to, which is then neither moved nor destroyed.
+  template <auto Item, class T>
+  struct Decoded {
+    Decoder& decoder;
+    View j;
+    operator T() const { return (decoder.*Item)(j); }
+  };
 
   void ExpectObject(View j) const {
     if (!j.IsObject()) Refuse("expected an object");
@@ -273,14 +356,14 @@ class Decoder {
     if (!j.IsString()) Refuse("expected a picture's content path, \"\" or null");
     const std::string_view named = j.String();
     if (named.empty()) return nullptr;
-    if (const auto it = sprites_.find(named); it != sprites_.end()) return it->second;
+    if (const auto* used = scratch_.sprites.Find(named)) return *used;
     const std::string path(named);
     if (!trovik::ResourceStore::IsSafePath(path)) Refuse(NotAContentPath(path));
     // Probing first keeps a missing file to this one line.
     if (!store_.Exists(path)) Refuse(fmt::format("picture not found: {}", Quote(path)));
     auto sprite = store_.LoadSprite(path);
     if (!sprite) Refuse(fmt::format("picture {} cannot be loaded", Quote(path)));
-    sprites_.emplace(path, sprite);
+    scratch_.sprites.Add(named, sprite);
     return sprite;
   }
   // A sound that cannot be had is reported and left empty: the stage plays on
@@ -290,7 +373,7 @@ class Decoder {
     if (!j.IsString()) Refuse("expected a sound's content path, \"\" or null");
     const std::string_view named = j.String();
     if (named.empty()) return nullptr;
-    if (const auto it = clips_.find(named); it != clips_.end()) return it->second;
+    if (const auto* used = scratch_.clips.Find(named)) return *used;
     const std::string path(named);
     if (!trovik::ResourceStore::IsSafePath(path)) {
       Report(NotAContentPath(path) + "; the sound stays silent");
@@ -305,7 +388,7 @@ class Decoder {
       Report(fmt::format("sound {} cannot be loaded; it stays silent", Quote(path)));
       return nullptr;
     }
-    clips_.emplace(path, clip);
+    scratch_.clips.Add(named, clip);
     return clip;
   }
   static std::string NotAContentPath(const std::string& path) {
@@ -397,7 +480,69 @@ class Decoder {
     return s;
   }
 
-  StageObjectData Object(View j) {
+  // --- object lists
+  //
+  // Objects are decoded into a pending list and put into their parents' lists
+  // only when the whole record has been read, so that a record's object lists
+  // are its last allocations. They are its only large ones (a hundred bytes an
+  // object), and the allocator answers the first large request after a record
+  // was freed by merging every small block that record left, tens of thousands
+  // for a large stage; asked for after the new record has taken those blocks
+  // again, it finds next to nothing to merge.
+  struct Block {
+    size_t begin = 0;
+    size_t count = 0;
+  };
+  // The pending objects, each with the block of its children, and the
+  // resources the record uses (only usable ones: every use of a lost sound is
+  // reported). Kept by the thread between records, as the parser is, so that
+  // once grown they make no large allocation either.
+  struct Scratch {
+    std::vector<StageObjectData> objects;
+    std::vector<Block> children;
+    UsedResources<trovik::SpriteHandle> sprites;
+    UsedResources<trovik::AudioClipHandle> clips;
+  };
+  static Scratch& KeptScratch() {
+    thread_local Scratch kept;
+    return kept;
+  }
+
+  template <class Fields>
+  std::optional<Block> ObjectListField(const Fields& object, std::string_view key) {
+    const auto value = object.Find(key);
+    if (!value || value->IsNull()) return std::nullopt;
+    const auto scope = Key(key);
+    return ObjectList(*value);
+  }
+  Block ObjectList(View j) {
+    if (!j.IsArray()) Refuse("expected an array");
+    const Block block{scratch_.objects.size(), j.Size()};
+    for (size_t i = 0; i < block.count; ++i) scratch_.objects.emplace_back(UnfilledLists{});
+    scratch_.children.resize(block.begin + block.count);
+    j.EachElement([&](size_t i, View element) {
+      const auto scope = Index(i);
+      Block children;
+      StageObjectData o = Object(element, children);
+      // By index: the pending list may have grown under the children.
+      scratch_.objects[block.begin + i] = std::move(o);
+      scratch_.children[block.begin + i] = children;
+    });
+    return block;
+  }
+  std::vector<StageObjectData> Place(Block block) {
+    std::vector<StageObjectData> out;
+    out.reserve(block.count);
+    for (size_t i = block.begin; i < block.begin + block.count; ++i) {
+      StageObjectData& o = scratch_.objects[i];
+      o.childObjects = Place(scratch_.children[i]);
+      out.push_back(std::move(o));
+    }
+    return out;
+  }
+
+  // The object without its children, whose block goes to `children`.
+  StageObjectData Object(View j, Block& children) {
     ExpectObject(j);
     const Members<kObjectKeys> fields(j);
     if (depth_ >= kMaxObjectDepth) Refuse(fmt::format("objects are nested more than {} levels deep", kMaxObjectDepth));
@@ -411,7 +556,7 @@ class Decoder {
     Field(fields, "_isReverse", o._isReverse, &Decoder::Bool);
     Field(fields, "_isShortDraw", o._isShortDraw, &Decoder::Bool);
     Field(fields, "_isMask", o._isMask, &Decoder::Bool);
-    ListField<&Decoder::Object>(fields, "childObjects", o.childObjects);
+    if (const auto block = ObjectListField(fields, "childObjects")) children = *block;
     if (!ListField<&Decoder::State>(fields, "_stageObjectEventResource", o._stageObjectEventResource))
       o._stageObjectEventResource = StageObjectData{}._stageObjectEventResource;
     {
@@ -428,16 +573,10 @@ class Decoder {
 
   trovik::ResourceStore& store_;
   const std::string& source_;
-  const Segment* path_ = nullptr;  // the innermost step, or none at the top
+  std::array<Segment, kMaxPathSteps> path_;  // the first pathSteps_ are in scope
+  size_t pathSteps_ = 0;
+  Scratch scratch_;
   int depth_ = 0;
-  // Resources this record already uses, so that a picture named many times is
-  // probed once. Only usable ones are kept: every use of a lost sound is reported.
-  struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-  };
-  std::unordered_map<std::string, trovik::SpriteHandle, PathHash, std::equal_to<>> sprites_;
-  std::unordered_map<std::string, trovik::AudioClipHandle, PathHash, std::equal_to<>> clips_;
 };
 
 // --- encoding
@@ -576,10 +715,10 @@ std::optional<LevelData> DecodeFileText(const std::filesystem::path& file, trovi
     }
     return p;
   }();
-  simdjson::dom::element root;
-  if (parser.parse(text->data(), text->size(), false).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.parse(text->data(), text->size(), false).error() != simdjson::SUCCESS) return std::nullopt;
   parsed = true;
-  return Decode(SimdJsonView(root), store, contentPath);
+  const auto document = SimdJsonView::DocumentOf(parser);
+  return Decode(SimdJsonView::Root(document), store, contentPath);
 }
 
 }  // namespace
