@@ -167,7 +167,7 @@ class LevelManager : public trovik::Component {
   static inline trovik::Ref<LevelManager> instance_;
 
   std::shared_ptr<const LevelData> _levelData;      // the authored record
-  std::shared_ptr<LevelData> _runtimeLevelData;     // the copy the stage is built from
+  std::shared_ptr<const LevelData> _runtimeLevelData;  // the play record the stage is built from
   trovik::Ref<PlayerObject> _player;
   std::vector<trovik::Ref<StageObject>> _objects;   // top level, authored order
   std::vector<trovik::Ref<ItemObject>> _items;      // authored order

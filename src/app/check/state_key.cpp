@@ -114,7 +114,7 @@ void ObjectParts(Sink& sink, const TrovikEditor::StageObject& o) {
   sink.Open(n.name());
   sink.Add("shown", n.activeSelf());
   sink.Add("state", static_cast<std::int64_t>(o.State()));
-  sink.Add("layer", static_cast<std::int64_t>(o.ObjectData()._layer));
+  sink.Add("layer", static_cast<std::int64_t>(o.Layer()));
   sink.Add("sibling", static_cast<std::int64_t>(n.siblingIndex()));
   NodeShape(sink, n);
   // A two-picture state alternates by time alone; which picture is up is
