@@ -87,7 +87,7 @@ class LevelManager : public trovik::Component {
   bool IsGameEnd() const { return _isGameEnd; }
   bool IsConnectStage() const { return _isConnectStage; }
   // The authored record being played (null when none was chosen), and the
-  // run-time copy the stage was built from (what play may write into).
+  // play record the stage was built from (play_record.h; never written).
   const LevelData* GetLevelData() const { return _levelData.get(); }
   const LevelData* RuntimeLevelData() const { return _runtimeLevelData.get(); }
 
