@@ -2,9 +2,10 @@
 // sub-puzzles (K dials of three positions each, and a door that opens when
 // every dial shows its mark), so the state space grows as 3^K. Reports the
 // states explored, the fresh builds of the stage (replays), the walks over
-// played edges and the actions played, and states per second of wall time
-// and of the process's CPU time (a shared machine stretches the first) for
-// K = 1..5.
+// played edges, the steps of them that set the progress record, and the
+// actions played; distinct states per second of wall time and of the
+// process's CPU time (a shared machine stretches the first), and actions
+// played per CPU second, for K = 1..5.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -82,7 +83,7 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
              .dump();
   const std::vector<fs::path> roots = {root, fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
                                        fs::path(TROVIK_CONTENT_DIR)};
-  std::int64_t states = 0, replays = 0, walks = 0, plays = 0;
+  std::int64_t states = 0, replays = 0, walks = 0, plays = 0, swaps = 0;
   double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     trovik::check::SearchSession session(roots, 0);
@@ -94,6 +95,7 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
     replays += x.replays;
     walks += x.walks;
     plays += x.plays;
+    swaps += x.recordSwaps;
     seconds += x.seconds;
   }
   std::error_code ec;
@@ -102,6 +104,10 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
   state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
   state.counters["walks"] = static_cast<double>(walks) / static_cast<double>(state.iterations());
   state.counters["plays"] = static_cast<double>(plays) / static_cast<double>(state.iterations());
+  state.counters["record_swaps"] = static_cast<double>(swaps) / static_cast<double>(state.iterations());
+  // Every action played is a state generated (met before or not): the
+  // search's work per second, beside the distinct states per second.
+  state.counters["plays_per_cpu_s"] = cpuSeconds > 0 ? static_cast<double>(plays) / cpuSeconds : 0;
   state.counters["states_per_s"] = seconds > 0 ? static_cast<double>(states) / seconds : 0;
   state.counters["states_per_cpu_s"] = cpuSeconds > 0 ? static_cast<double>(states) / cpuSeconds : 0;
 }

@@ -55,6 +55,7 @@
 #include "stage/item_object.h"
 #include "stage/level_data_json.h"
 #include "stage/level_generater.h"
+#include "stage/play_record.h"
 #include "stage/player_object.h"
 #include "stage/stage_object.h"
 
@@ -221,14 +222,14 @@ struct Built {
   }
 };
 
-// The stage controller's build: copy, background, objects, protagonist, items, layer sort.
-void BuildStage(LevelManager& lm, const LevelData& record, Built& out) {
-  auto copy = std::make_shared<LevelData>(record);
-  LevelGenerater::GenerateBackGround(*copy, *lm._stage);
-  LevelGenerater::GenerateObjects(std::shared_ptr<std::vector<StageObjectData>>(copy, &copy->_stageObjects),
-                                  out.objects, *lm._stage, lm.ref<LevelManager>(), copy->_stageColor);
-  LevelGenerater::GeneratePlayer(copy, *lm._uiCanvas, out.player);
-  LevelGenerater::GenerateItems(*copy, out.items, *lm._itemBar, lm.ref<LevelManager>());
+// The stage controller's build: play record, background, objects, protagonist, items, layer sort.
+void BuildStage(LevelManager& lm, const std::shared_ptr<const LevelData>& record, Built& out) {
+  const auto play = TrovikEditor::PlayRecordOf(record);
+  LevelGenerater::GenerateBackGround(*play, *lm._stage);
+  LevelGenerater::GenerateObjects(std::shared_ptr<const std::vector<StageObjectData>>(play, &play->_stageObjects),
+                                  out.objects, *lm._stage, lm.ref<LevelManager>(), play->_stageColor);
+  LevelGenerater::GeneratePlayer(play, *lm._uiCanvas, out.player);
+  LevelGenerater::GenerateItems(*play, out.items, *lm._itemBar, lm.ref<LevelManager>());
   lm.SortObjects(out.objects);
 }
 
@@ -240,7 +241,7 @@ void BM_StageBuildFromFile(benchmark::State& state) {
     Built built;
     auto level = TrovikEditor::LoadLevelDataRecord(world.engine().resources(), kStagePath);
     if (!level) return state.SkipWithError("the stage file was refused");
-    BuildStage(*lm, *level, built);
+    BuildStage(*lm, std::make_shared<const LevelData>(std::move(*level)), built);
     state.PauseTiming();
     built.Destroy();
     world.engine().Step(StageWorld::kFrame);  // destroyed nodes go at the frame's end
@@ -338,7 +339,7 @@ void BM_StageBuildFromFileNlohmann(benchmark::State& state) {
     text << in.rdbuf();
     auto level = TrovikEditor::DecodeLevelData(json::parse(text.str()), world.engine().resources(), kStagePath);
     if (!level) return state.SkipWithError("the stage file was refused");
-    BuildStage(*lm, *level, built);
+    BuildStage(*lm, std::make_shared<const LevelData>(std::move(*level)), built);
     state.PauseTiming();
     built.Destroy();
     world.engine().Step(StageWorld::kFrame);
@@ -377,7 +378,7 @@ void BM_StageBuildFromRecord(benchmark::State& state) {
   if (!lm) return state.SkipWithError("the Game scene did not start");
   for (auto _ : state) {
     Built built;
-    BuildStage(*lm, *world.record(), built);
+    BuildStage(*lm, world.record(), built);
     state.PauseTiming();
     built.Destroy();
     world.engine().Step(StageWorld::kFrame);

@@ -1,7 +1,11 @@
 #include "engine/field_codec.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -10,6 +14,13 @@
 namespace trovik {
 
 using nlohmann::json;
+
+const std::string& ElementPath(const std::string& list, size_t index, std::string& path) {
+  char digits[24];
+  const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+  path.assign(list).append(1, '[').append(digits, static_cast<size_t>(end - digits)).append(1, ']');
+  return path;
+}
 
 std::string ExpectedMessage(std::string_view expected, const json& got) {
   std::string shown;
@@ -306,13 +317,15 @@ bool ReadComponentReference(const json& j, FieldContext& context, const std::str
 
 namespace {
 
-// The authored argument converted to what the handler takes.
-bool ReadHandlerArgument(const json* j, const HandlerInfo& handler, const std::string& handlerLabel,
-                         HandlerArgument& out, FieldContext& context, const std::string& where) {
+// The authored argument converted to what the handler takes. `binding` is the
+// binding's path; the argument's own (binding + ".arg") is made only when used.
+bool ReadHandlerArgument(const json* j, const HandlerInfo& handler, const std::string& typeName, HandlerArgument& out,
+                         FieldContext& context, const std::string& binding) {
   const bool absent = j == nullptr || j->is_null();
+  const auto where = [&] { return binding + ".arg"; };
   const auto wrong = [&] {
-    context.Error(where, fmt::format("{} takes {}, got {}", handlerLabel, DescribeArgKind(handler.argKind),
-                                     absent ? std::string("none") : j->dump()));
+    context.Error(where(), fmt::format("{}.{} takes {}, got {}", typeName, handler.name,
+                                       DescribeArgKind(handler.argKind), absent ? std::string("none") : j->dump()));
     return false;
   };
   switch (handler.argKind) {
@@ -327,7 +340,7 @@ bool ReadHandlerArgument(const json* j, const HandlerInfo& handler, const std::s
     case HandlerArgKind::Int: {
       if (absent || !j->is_number_integer()) return wrong();
       int value = 0;
-      if (!FieldCodec<int>::Read(*j, value, context, where)) return false;
+      if (!FieldCodec<int>::Read(*j, value, context, where())) return false;
       out = value;
       return true;
     }
@@ -342,7 +355,7 @@ bool ReadHandlerArgument(const json* j, const HandlerInfo& handler, const std::s
     case HandlerArgKind::Node: {
       if (absent || !j->is_string() || j->get_ref<const std::string&>().empty()) return wrong();
       Ref<Node> node;
-      if (!FieldCodec<Ref<Node>>::Read(*j, node, context, where)) return false;
+      if (!FieldCodec<Ref<Node>>::Read(*j, node, context, where())) return false;
       out = node;
       return true;
     }
@@ -355,23 +368,29 @@ bool ReadBinding(const json& j, HandlerBinding& out, FieldContext& context, cons
     context.Error(where, ExpectedMessage("binding ({\"target\", \"component\", \"handler\", \"arg\"})", j));
     return false;
   }
-  for (const auto& [key, value] : j.items()) {
-    if (key != "target" && key != "component" && key != "handler" && key != "arg")
-      context.Error(where + "." + key, "unknown key");
+  // One pass over the binding's keys; the required ones come first.
+  constexpr std::array<std::string_view, 4> kKeys = {"target", "component", "handler", "arg"};
+  std::array<const json*, 4> values{};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto found = std::find(kKeys.begin(), kKeys.end(), it.key());
+    if (found == kKeys.end())
+      context.Error(where + "." + it.key(), "unknown key");
+    else
+      values[static_cast<size_t>(found - kKeys.begin())] = &it.value();
   }
-  for (const char* key : {"target", "component", "handler"}) {
-    if (!j.contains(key)) {
-      context.Error(where, fmt::format("missing \"{}\"", key));
+  for (size_t k = 0; k < 3; ++k) {
+    if (!values[k]) {
+      context.Error(where, fmt::format("missing \"{}\"", kKeys[k]));
       return false;
     }
-    if (!j[key].is_string()) {
-      context.Error(where + "." + key, ExpectedMessage("string", j[key]));
+    if (!values[k]->is_string()) {
+      context.Error(fmt::format("{}.{}", where, kKeys[k]), ExpectedMessage("string", *values[k]));
       return false;
     }
   }
-  const std::string& path = j["target"].get_ref<const std::string&>();
-  const std::string& typeName = j["component"].get_ref<const std::string&>();
-  const std::string& handlerName = j["handler"].get_ref<const std::string&>();
+  const std::string& path = values[0]->get_ref<const std::string&>();
+  const std::string& typeName = values[1]->get_ref<const std::string&>();
+  const std::string& handlerName = values[2]->get_ref<const std::string&>();
 
   Node* node = context.FindNode(path);
   if (!node) {
@@ -401,9 +420,7 @@ bool ReadBinding(const json& j, HandlerBinding& out, FieldContext& context, cons
     return false;
   }
   HandlerArgument argument;
-  const json* authoredArg = j.contains("arg") ? &j["arg"] : nullptr;
-  if (!ReadHandlerArgument(authoredArg, *handler, typeName + "." + handlerName, argument, context, where + ".arg"))
-    return false;
+  if (!ReadHandlerArgument(values[3], *handler, typeName, argument, context, where)) return false;
 
   out.target = Ref<Component>(target, target->life());
   out.component = typeName;
@@ -437,9 +454,10 @@ bool FieldCodec<ActionList>::Read(const json& j, ActionList& out, FieldContext& 
   }
   out.ClearBindings();
   bool allRead = true;
+  std::string at;
   for (size_t i = 0; i < j.size(); ++i) {
     HandlerBinding binding;
-    if (ReadBinding(j[i], binding, context, where + "[" + std::to_string(i) + "]"))
+    if (ReadBinding(j[i], binding, context, ElementPath(where, i, at)))
       out.AddBinding(std::move(binding));
     else
       allRead = false;

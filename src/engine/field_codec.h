@@ -58,6 +58,10 @@ struct FieldCodec {
 template <class T>
 concept SceneFieldType = FieldCodec<T>::kSupported;
 
+// The path of a list's element ("onClick[2]"), written into `path`, a string
+// the caller keeps for the whole list so its elements make no new string each.
+const std::string& ElementPath(const std::string& list, size_t index, std::string& path);
+
 // "expected float, got string"
 std::string ExpectedMessage(std::string_view expected, const nlohmann::json& got);
 
@@ -146,9 +150,10 @@ struct FieldCodec<std::vector<X>> {
     std::vector<X> values;
     values.reserve(json.size());
     bool allRead = true;
+    std::string at;
     for (size_t i = 0; i < json.size(); ++i) {
       X value{};
-      allRead &= FieldCodec<X>::Read(json[i], value, context, where + "[" + std::to_string(i) + "]");
+      allRead &= FieldCodec<X>::Read(json[i], value, context, ElementPath(where, i, at));
       values.push_back(std::move(value));
     }
     out = std::move(values);

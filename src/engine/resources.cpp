@@ -126,7 +126,12 @@ bool ResourceStore::IsSafePath(const std::string& path) {
 
 std::optional<fs::path> ResourceStore::Resolve(const std::string& path) { return Find(path, true); }
 
-bool ResourceStore::Exists(const std::string& path) { return Find(path, false).has_value(); }
+bool ResourceStore::Exists(const std::string& path) {
+  // A memoised answer is looked at where it is kept, not copied out.
+  if (memoised_ && IsSafePath(path))
+    if (const auto it = lookups_.find(path); it != lookups_.end()) return it->second.has_value();
+  return Find(path, false).has_value();
+}
 
 void ResourceStore::ClearCache() {
   sprites_.clear();

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
-#include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -30,18 +31,92 @@ constexpr std::array<std::pair<std::string_view, TextAlignment>, 9> kAlignments 
     {"LowerRight", TextAlignment::LowerRight},
 }};
 
-// Built for every key read, so plainly rather than through a format.
-std::string Join(const std::string& where, std::string_view key) {
-  if (where.empty()) return std::string(key);
-  std::string joined;
-  joined.reserve(where.size() + 1 + key.size());
-  joined.append(where).append(1, '.').append(key);
-  return joined;
-}
+template <size_t N>
+using KeyNames = std::array<std::string_view, N>;
 
-std::string Indexed(const std::string& where, std::string_view list, size_t index) {
-  return fmt::format("{}[{}]", Join(where, list), index);
+// The keys each kind of authored object may have; an enum's values index its
+// list of names.
+namespace scene_key {
+enum : size_t { name, roots, count };
 }
+constexpr KeyNames<scene_key::count> kSceneKeys = {"name", "roots"};
+
+namespace node_key {
+enum : size_t {
+  name, active, sortOrder, position, size, anchorMin, anchorMax, offsetMin, offsetMax, scale, rotation, image, text,
+  mask, showMaskGraphic, acceptsPointer, components, children, count
+};
+}
+constexpr KeyNames<node_key::count> kNodeKeys = {
+    "name", "active", "sortOrder", "position", "size", "anchorMin", "anchorMax", "offsetMin", "offsetMax",
+    "scale", "rotation", "image", "text", "mask", "showMaskGraphic", "acceptsPointer", "components", "children"};
+
+namespace image_key {
+enum : size_t { sprite, color, enabled, nativeSize, count };
+}
+constexpr KeyNames<image_key::count> kImageKeys = {"sprite", "color", "enabled", "nativeSize"};
+
+namespace text_key {
+enum : size_t { text, font, size, color, alignment, lineSpacing, enabled, count };
+}
+constexpr KeyNames<text_key::count> kTextKeys = {"text", "font", "size", "color", "alignment", "lineSpacing",
+                                                 "enabled"};
+
+namespace component_key {
+enum : size_t { type, enabled, fields, count };
+}
+constexpr KeyNames<component_key::count> kComponentKeys = {"type", "enabled", "fields"};
+
+// An object's values for a list of keys, found in one pass over its items:
+// keys[i] is the value of names[i], or null when the object leaves it out.
+template <size_t N>
+class Keys {
+ public:
+  Keys(const json& object, const KeyNames<N>& names) : names_(names) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const auto found = std::find(names.begin(), names.end(), it.key());
+      if (found == names.end())
+        anyUnknown_ = true;
+      else
+        values_[static_cast<size_t>(found - names.begin())] = &it.value();
+    }
+  }
+
+  const json* operator[](size_t key) const { return values_[key]; }
+  std::string_view name(size_t key) const { return names_[key]; }
+  bool Knows(std::string_view key) const { return std::find(names_.begin(), names_.end(), key) != names_.end(); }
+  bool anyUnknown() const { return anyUnknown_; }
+
+ private:
+  const KeyNames<N>& names_;
+  std::array<const json*, N> values_{};
+  bool anyUnknown_ = false;
+};
+
+// Puts one step ("key", or "list[index]") on the end of a JSON path for as
+// long as it lives, so the builder keeps one path string and makes no new one
+// per value it reads.
+class PathStep {
+ public:
+  PathStep(std::string& path, std::string_view key) : path_(path), length_(path.size()) {
+    if (length_ != 0) path_ += '.';
+    path_ += key;
+  }
+  PathStep(std::string& path, std::string_view list, size_t index) : PathStep(path, list) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+    path_ += '[';
+    path_.append(digits, end);
+    path_ += ']';
+  }
+  ~PathStep() { path_.resize(length_); }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  std::string& path_;
+  size_t length_;
+};
 
 // Builds one scene record: nodes and components first, then every field, so
 // that references may point at nodes and components authored later.
@@ -57,8 +132,9 @@ class SceneBuilder final : public FieldContext {
       Error("", ExpectedMessage("a scene object ({\"name\", \"roots\"})", top));
       return false;
     }
-    const auto roots = top.find("roots");
-    if (roots == top.end()) {
+    const Keys keys(top, kSceneKeys);
+    const json* roots = keys[scene_key::roots];
+    if (!roots) {
       Error("", "missing \"roots\"");
       return false;
     }
@@ -66,17 +142,14 @@ class SceneBuilder final : public FieldContext {
       Error("roots", ExpectedMessage("an array of nodes", *roots));
       return false;
     }
-    CheckKeys(top, {"name", "roots"}, "");
-    if (const auto name = top.find("name"); name != top.end() && !name->is_string())
+    ReportUnknownKeys(top, keys);
+    if (const json* name = keys[scene_key::name]; name && !name->is_string())
       Error("name", ExpectedMessage("string", *name));
 
     for (size_t i = 0; i < roots->size(); ++i) {
+      const PathStep step(where_, "roots", i);
       const json& j = (*roots)[i];
-      std::string where = Indexed("", "roots", i);
-      if (!IsNodeObject(j, where)) continue;
-      auto root = std::make_unique<Node>(ReadName(j, where));
-      BuildNode(*root, j, where, true);
-      roots_.push_back(std::move(root));
+      if (IsNodeObject(j)) BuildNode(j, nullptr);
     }
     for (const PendingFields& p : pending_) ReadFields(p);
 
@@ -118,206 +191,215 @@ class SceneBuilder final : public FieldContext {
     std::string where;
   };
 
-  // Reads `key` when present; true when it was there and valid.
-  template <class T>
-  bool ReadKey(const json& object, std::string_view key, T& out, const std::string& where) {
-    const auto it = object.find(key);
-    if (it == object.end()) return false;
-    return FieldCodec<T>::Read(*it, out, *this, Join(where, key));
+  // Reads a key's value when the object gives it; true when it was there and valid.
+  template <class T, size_t N>
+  bool Read(const Keys<N>& keys, size_t key, T& out) {
+    const json* value = keys[key];
+    if (!value) return false;
+    const PathStep step(where_, keys.name(key));
+    return FieldCodec<T>::Read(*value, out, *this, where_);
   }
 
-  void CheckKeys(const json& object, std::initializer_list<std::string_view> known, const std::string& where) {
-    for (const auto& [key, value] : object.items())
-      if (std::find(known.begin(), known.end(), key) == known.end()) Error(Join(where, key), "unknown key");
+  // One line per key the object may not have, in the object's order.
+  template <size_t N>
+  void ReportUnknownKeys(const json& object, const Keys<N>& keys) {
+    if (!keys.anyUnknown()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (keys.Knows(it.key())) continue;
+      const PathStep step(where_, it.key());
+      Error(where_, "unknown key");
+    }
   }
 
-  bool IsNodeObject(const json& j, const std::string& where) {
+  // An error about the value at where_ + "." + key.
+  void ErrorAt(std::string_view key, std::string_view message) {
+    const PathStep step(where_, key);
+    Error(where_, message);
+  }
+
+  bool IsNodeObject(const json& j) {
     if (j.is_object()) return true;
-    Error(where, ExpectedMessage("a node (an object)", j));
+    Error(where_, ExpectedMessage("a node (an object)", j));
     return false;
   }
 
-  std::string ReadName(const json& j, const std::string& where) {
+  // Builds the node authored as `j` (at where_) as a child of `parent`, or as
+  // a root when there is none.
+  void BuildNode(const json& j, Node* parent) {
+    const Keys keys(j, kNodeKeys);
     std::string name = "Node";
-    ReadKey(j, "name", name, where);
-    return name;
-  }
+    Read(keys, node_key::name, name);
+    Node& node =
+        parent ? parent->AddChild(std::move(name)) : *roots_.emplace_back(std::make_unique<Node>(std::move(name)));
+    ReportUnknownKeys(j, keys);
 
-  // `where` is the node's JSON path; the children's paths are built on the end
-  // of the same string and taken off again, so a deep tree keeps one path, not
-  // one per level.
-  void BuildNode(Node& node, const json& j, std::string& where, bool isRoot) {
-    CheckKeys(j,
-              {"name", "active", "sortOrder", "position", "size", "anchorMin", "anchorMax", "offsetMin", "offsetMax",
-               "scale", "rotation", "image", "text", "mask", "showMaskGraphic", "acceptsPointer", "components",
-               "children"},
-              where);
     bool active = true;
-    if (ReadKey(j, "active", active, where)) node.SetActive(active);
+    if (Read(keys, node_key::active, active)) node.SetActive(active);
     int sortOrder = 0;
-    if (ReadKey(j, "sortOrder", sortOrder, where)) node.setSortOrder(sortOrder);
+    if (Read(keys, node_key::sortOrder, sortOrder)) node.setSortOrder(sortOrder);
 
-    ReadPlacement(node, j, where, isRoot);
+    ReadPlacement(node, keys, parent == nullptr);
     Vec3 scale{1, 1, 1};
-    if (ReadKey(j, "scale", scale, where)) {
-      if (j["scale"].size() == 2) scale.z = 1;
+    if (Read(keys, node_key::scale, scale)) {
+      if (keys[node_key::scale]->size() == 2) scale.z = 1;
       node.setLocalScale(scale);
     }
     float rotation = 0;
-    if (ReadKey(j, "rotation", rotation, where)) node.setRotation(rotation);
+    if (Read(keys, node_key::rotation, rotation)) node.setRotation(rotation);
 
-    ReadImage(node, j, where);
-    ReadText(node, j, where);
+    ReadImage(node, keys[node_key::image]);
+    ReadText(node, keys[node_key::text]);
     bool flag = false;
-    if (ReadKey(j, "mask", flag, where)) node.setMask(flag);
-    if (ReadKey(j, "showMaskGraphic", flag, where)) node.setShowMaskGraphic(flag);
+    if (Read(keys, node_key::mask, flag)) node.setMask(flag);
+    if (Read(keys, node_key::showMaskGraphic, flag)) node.setShowMaskGraphic(flag);
 
-    ReadComponents(node, j, where);
+    ReadComponents(node, keys[node_key::components]);
     const bool handlesPointer = std::any_of(node.components().begin(), node.components().end(),
                                             [](const auto& c) { return c->pointerEvents() != 0; });
     node.setAcceptsPointer(handlesPointer);
-    if (ReadKey(j, "acceptsPointer", flag, where)) node.setAcceptsPointer(flag);
+    if (Read(keys, node_key::acceptsPointer, flag)) node.setAcceptsPointer(flag);
 
-    const auto children = j.find("children");
-    if (children == j.end()) return;
+    const json* children = keys[node_key::children];
+    if (!children) return;
     if (!children->is_array()) {
-      Error(Join(where, "children"), ExpectedMessage("an array of nodes", *children));
+      ErrorAt("children", ExpectedMessage("an array of nodes", *children));
       return;
     }
-    const size_t length = where.size();
     for (size_t i = 0; i < children->size(); ++i) {
+      const PathStep step(where_, "children", i);
       const json& c = (*children)[i];
-      where += fmt::format("{}children[{}]", length == 0 ? "" : ".", i);
-      if (IsNodeObject(c, where)) BuildNode(node.AddChild(ReadName(c, where)), c, where, false);
-      where.resize(length);
+      if (IsNodeObject(c)) BuildNode(c, &node);
     }
   }
 
-  void ReadPlacement(Node& node, const json& j, const std::string& where, bool isRoot) {
-    const bool anchored = j.contains("anchorMin") || j.contains("anchorMax") || j.contains("offsetMin") ||
-                          j.contains("offsetMax");
-    const bool centred = j.contains("position") || j.contains("size");
+  void ReadPlacement(Node& node, const Keys<node_key::count>& keys, bool isRoot) {
+    const bool anchored = keys[node_key::anchorMin] || keys[node_key::anchorMax] || keys[node_key::offsetMin] ||
+                          keys[node_key::offsetMax];
+    const bool centred = keys[node_key::position] || keys[node_key::size];
     if (anchored) {
       if (centred)
-        Error(where,
+        Error(where_,
               "\"position\"/\"size\" and \"anchorMin\"/\"anchorMax\"/\"offsetMin\"/\"offsetMax\" are alternatives; "
               "placing the node by its anchors");
       Vec2 anchorMin{0.5f, 0.5f};
       Vec2 anchorMax{0.5f, 0.5f};
       Vec2 offsetMin{0, 0};
       Vec2 offsetMax{0, 0};
-      ReadKey(j, "anchorMin", anchorMin, where);
-      ReadKey(j, "anchorMax", anchorMax, where);
-      ReadKey(j, "offsetMin", offsetMin, where);
-      ReadKey(j, "offsetMax", offsetMax, where);
+      Read(keys, node_key::anchorMin, anchorMin);
+      Read(keys, node_key::anchorMax, anchorMax);
+      Read(keys, node_key::offsetMin, offsetMin);
+      Read(keys, node_key::offsetMax, offsetMax);
       node.setAnchors(anchorMin, anchorMax);
       node.setOffsets(offsetMin, offsetMax);
       return;
     }
     Vec2 size = isRoot ? engine_.canvasSize() : node.size();
-    ReadKey(j, "size", size, where);
+    Read(keys, node_key::size, size);
     node.setOffsets(size * -0.5f, size * 0.5f);
     Vec3 position{};
-    if (ReadKey(j, "position", position, where)) node.setLocalPosition(position);
+    if (Read(keys, node_key::position, position)) node.setLocalPosition(position);
   }
 
-  void ReadImage(Node& node, const json& j, const std::string& where) {
-    const auto it = j.find("image");
-    if (it == j.end() || it->is_null()) return;
-    const std::string w = Join(where, "image");
-    if (!it->is_object()) {
-      Error(w, ExpectedMessage("an image object", *it));
+  void ReadImage(Node& node, const json* authored) {
+    if (!authored || authored->is_null()) return;
+    const PathStep step(where_, "image");
+    if (!authored->is_object()) {
+      Error(where_, ExpectedMessage("an image object", *authored));
       return;
     }
-    CheckKeys(*it, {"sprite", "color", "enabled", "nativeSize"}, w);
+    const Keys keys(*authored, kImageKeys);
+    ReportUnknownKeys(*authored, keys);
     Image& image = node.EnsureImage();
-    ReadKey(*it, "sprite", image.sprite, w);  // a missing sprite leaves a plain-colour image
-    ReadKey(*it, "color", image.color, w);
-    ReadKey(*it, "enabled", image.enabled, w);
+    Read(keys, image_key::sprite, image.sprite);  // a missing sprite leaves a plain-colour image
+    Read(keys, image_key::color, image.color);
+    Read(keys, image_key::enabled, image.enabled);
     bool nativeSize = false;
-    if (ReadKey(*it, "nativeSize", nativeSize, w) && nativeSize && image.sprite) {
+    if (Read(keys, image_key::nativeSize, nativeSize) && nativeSize && image.sprite) {
       if (node.anchorMin() != node.anchorMax())
-        Error(Join(w, "nativeSize"), "needs a node anchored at a point (anchorMin equal to anchorMax)");
+        ErrorAt("nativeSize", "needs a node anchored at a point (anchorMin equal to anchorMax)");
       else
         node.setSize({static_cast<float>(image.sprite->width), static_cast<float>(image.sprite->height)});
     }
   }
 
-  void ReadText(Node& node, const json& j, const std::string& where) {
-    const auto it = j.find("text");
-    if (it == j.end() || it->is_null()) return;
-    const std::string w = Join(where, "text");
-    if (!it->is_object()) {
-      Error(w, ExpectedMessage("a text object", *it));
+  void ReadText(Node& node, const json* authored) {
+    if (!authored || authored->is_null()) return;
+    const PathStep step(where_, "text");
+    if (!authored->is_object()) {
+      Error(where_, ExpectedMessage("a text object", *authored));
       return;
     }
-    CheckKeys(*it, {"text", "font", "size", "color", "alignment", "lineSpacing", "enabled"}, w);
+    const Keys keys(*authored, kTextKeys);
+    ReportUnknownKeys(*authored, keys);
     TextLabel& text = node.EnsureText();
-    ReadKey(*it, "text", text.text, w);
-    ReadKey(*it, "font", text.font, w);
-    ReadKey(*it, "size", text.fontSize, w);
-    ReadKey(*it, "color", text.color, w);
-    ReadKey(*it, "lineSpacing", text.lineSpacing, w);
-    ReadKey(*it, "enabled", text.enabled, w);
+    Read(keys, text_key::text, text.text);
+    Read(keys, text_key::font, text.font);
+    Read(keys, text_key::size, text.fontSize);
+    Read(keys, text_key::color, text.color);
+    Read(keys, text_key::lineSpacing, text.lineSpacing);
+    Read(keys, text_key::enabled, text.enabled);
     std::string alignment;
-    if (ReadKey(*it, "alignment", alignment, w)) {
+    if (Read(keys, text_key::alignment, alignment)) {
       const auto found = std::find_if(kAlignments.begin(), kAlignments.end(),
                                       [&](const auto& a) { return a.first == alignment; });
       if (found != kAlignments.end())
         text.alignment = found->second;
       else
-        Error(Join(w, "alignment"), fmt::format("unknown alignment \"{}\"", alignment));
+        ErrorAt("alignment", fmt::format("unknown alignment \"{}\"", alignment));
     }
   }
 
-  void ReadComponents(Node& node, const json& j, const std::string& where) {
-    const auto list = j.find("components");
-    if (list == j.end()) return;
+  void ReadComponents(Node& node, const json* list) {
+    if (!list) return;
     if (!list->is_array()) {
-      Error(Join(where, "components"), ExpectedMessage("an array of components", *list));
+      ErrorAt("components", ExpectedMessage("an array of components", *list));
       return;
     }
     for (size_t i = 0; i < list->size(); ++i) {
+      const PathStep step(where_, "components", i);
       const json& c = (*list)[i];
-      const std::string w = Indexed(where, "components", i);
       if (!c.is_object()) {
-        Error(w, ExpectedMessage("a component (an object)", c));
+        Error(where_, ExpectedMessage("a component (an object)", c));
         continue;
       }
-      CheckKeys(c, {"type", "enabled", "fields"}, w);
-      if (!c.contains("type")) {
-        Error(w, "missing \"type\"");
+      const Keys keys(c, kComponentKeys);
+      ReportUnknownKeys(c, keys);
+      if (!keys[component_key::type]) {
+        Error(where_, "missing \"type\"");
         continue;
       }
       std::string typeName;
-      if (!ReadKey(c, "type", typeName, w)) continue;
+      if (!Read(keys, component_key::type, typeName)) continue;
       const ComponentType* type = registry_.FindType(typeName);
       if (!type) {
-        Error(Join(w, "type"), fmt::format("unknown component type \"{}\"", typeName));
+        ErrorAt("type", fmt::format("unknown component type \"{}\"", typeName));
         continue;
       }
       std::unique_ptr<Component> component = type->create();
       bool enabled = true;
-      if (ReadKey(c, "enabled", enabled, w)) component->setEnabled(enabled);
+      if (Read(keys, component_key::enabled, enabled)) component->setEnabled(enabled);
       Component& added = node.AddComponent(std::move(component));
-      const auto fields = c.find("fields");
-      if (fields == c.end()) continue;
+      const json* fields = keys[component_key::fields];
+      if (!fields) continue;
+      const PathStep fieldsStep(where_, "fields");
       if (!fields->is_object())
-        Error(Join(w, "fields"), ExpectedMessage("an object of field values", *fields));
+        Error(where_, ExpectedMessage("an object of field values", *fields));
       else
-        pending_.push_back({&added, type, &*fields, Join(w, "fields")});
+        pending_.push_back({&added, type, fields, where_});
     }
   }
 
   void ReadFields(const PendingFields& p) {
-    for (const auto& [key, value] : p.fields->items()) {
-      const std::string w = Join(p.where, key);
+    where_ = p.where;
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+      const std::string& key = it.key();
+      const PathStep step(where_, key);
       const FieldInfo* field = p.type->FindField(key);
       if (!field) {
-        Error(w, fmt::format("{} has no field \"{}\"", p.type->name, key));
+        Error(where_, fmt::format("{} has no field \"{}\"", p.type->name, key));
         continue;
       }
-      field->read(*p.component, value, *this, w);
+      field->read(*p.component, it.value(), *this, where_);
     }
   }
 
@@ -325,6 +407,8 @@ class SceneBuilder final : public FieldContext {
   const Record& record_;
   ComponentRegistry& registry_;
   std::string label_;
+  // The JSON path of the value being read ("roots[0].children[2].image").
+  std::string where_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<PendingFields> pending_;
 };

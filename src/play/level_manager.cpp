@@ -17,6 +17,7 @@
 #include "stage/item_object.h"
 #include "stage/level_generater.h"
 #include "stage/level_loader.h"
+#include "stage/play_record.h"
 #include "stage/player_object.h"
 #include "stage/stage_object.h"
 
@@ -44,15 +45,14 @@ void LevelManager::Start() {
   LoadLevelData();
   if (!_levelData) return;  // nothing to play: the reason is in the log
 
-  // Play writes only into this copy, so the authored record stays as it was
-  // for the next play.
-  _runtimeLevelData = std::make_shared<LevelData>(*_levelData);
+  // Shared by every build of this record: play never writes into it.
+  _runtimeLevelData = PlayRecordOf(_levelData);
   const auto self = ref<LevelManager>();
   const trovik::Color color = _runtimeLevelData->_stageColor;
   if (trovik::Node* stage = _stage.get()) {
     LevelGenerater::GenerateBackGround(*_runtimeLevelData, *stage);
     LevelGenerater::GenerateObjects(
-        std::shared_ptr<std::vector<StageObjectData>>(_runtimeLevelData, &_runtimeLevelData->_stageObjects),
+        std::shared_ptr<const std::vector<StageObjectData>>(_runtimeLevelData, &_runtimeLevelData->_stageObjects),
         _objects, *stage, self, color);
   } else {
     trovik::debug::LogError("LevelManager: no stage root (_stage) is set; the stage's objects are not built");
@@ -202,7 +202,7 @@ void LevelManager::SortObjects(const std::vector<trovik::Ref<StageObject>>& sort
   // Larger layer values go first, so the smallest ends up drawn in front; equal
   // layers keep their authored order.
   std::stable_sort(order.begin(), order.end(), [](const StageObject* a, const StageObject* b) {
-    return a->ObjectData()._layer > b->ObjectData()._layer;
+    return a->Layer() > b->Layer();
   });
   // Each parent's children are reordered once (moving them one by one costs
   // the number of siblings each time).

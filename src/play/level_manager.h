@@ -87,7 +87,7 @@ class LevelManager : public trovik::Component {
   bool IsGameEnd() const { return _isGameEnd; }
   bool IsConnectStage() const { return _isConnectStage; }
   // The authored record being played (null when none was chosen), and the
-  // run-time copy the stage was built from (what play may write into).
+  // play record the stage was built from (play_record.h; never written).
   const LevelData* GetLevelData() const { return _levelData.get(); }
   const LevelData* RuntimeLevelData() const { return _runtimeLevelData.get(); }
 
@@ -167,7 +167,7 @@ class LevelManager : public trovik::Component {
   static inline trovik::Ref<LevelManager> instance_;
 
   std::shared_ptr<const LevelData> _levelData;      // the authored record
-  std::shared_ptr<LevelData> _runtimeLevelData;     // the copy the stage is built from
+  std::shared_ptr<const LevelData> _runtimeLevelData;  // the play record the stage is built from
   trovik::Ref<PlayerObject> _player;
   std::vector<trovik::Ref<StageObject>> _objects;   // top level, authored order
   std::vector<trovik::Ref<ItemObject>> _items;      // authored order

@@ -14,29 +14,29 @@ void LevelGenerater::GenerateBackGround(const LevelData& data, trovik::Node& sta
   image.color = data._stageColor;
 }
 
-void LevelGenerater::GeneratePlayer(const std::shared_ptr<LevelData>& data, trovik::Node& parent,
+void LevelGenerater::GeneratePlayer(const std::shared_ptr<const LevelData>& data, trovik::Node& parent,
                                     trovik::Ref<PlayerObject>& player) {
   trovik::Node& node = parent.AddChild(PlayerObject::NodeName);
   auto& object = node.AddComponent<PlayerObject>();
   player = object.ref<PlayerObject>();
-  object.Initialize(std::shared_ptr<PlayerData>(data, &data->_playerData), parent, data->_stageColor);
+  object.Initialize(std::shared_ptr<const PlayerData>(data, &data->_playerData), parent, data->_stageColor);
 }
 
-void LevelGenerater::GenerateObjects(const std::shared_ptr<std::vector<StageObjectData>>& spawnTargetObjectDataList,
+void LevelGenerater::GenerateObjects(const std::shared_ptr<const std::vector<StageObjectData>>& spawnTargetObjectDataList,
                                      std::vector<trovik::Ref<StageObject>>& objectList, trovik::Node& parent,
                                      trovik::Ref<LevelManager> levelManager, trovik::Color stageColor) {
   if (!spawnTargetObjectDataList) return;
-  for (StageObjectData& data : *spawnTargetObjectDataList) {
-    std::shared_ptr<StageObjectData> shared(spawnTargetObjectDataList, &data);
+  for (const StageObjectData& data : *spawnTargetObjectDataList) {
+    std::shared_ptr<const StageObjectData> shared(spawnTargetObjectDataList, &data);
     trovik::Ref<StageObject> object = GenerateObject(shared, parent, levelManager, stageColor);
     objectList.push_back(object);
     if (StageObject* o = object.get())
-      GenerateObjects(std::shared_ptr<std::vector<StageObjectData>>(shared, &shared->childObjects), o->ChildObjects(),
+      GenerateObjects(std::shared_ptr<const std::vector<StageObjectData>>(shared, &shared->childObjects), o->ChildObjects(),
                       o->node(), levelManager, stageColor);
   }
 }
 
-trovik::Ref<StageObject> LevelGenerater::GenerateObject(std::shared_ptr<StageObjectData> data, trovik::Node& parent,
+trovik::Ref<StageObject> LevelGenerater::GenerateObject(std::shared_ptr<const StageObjectData> data, trovik::Node& parent,
                                                         trovik::Ref<LevelManager> levelManager,
                                                         trovik::Color stageColor) {
   trovik::Node& node = parent.AddChild(data->_name);

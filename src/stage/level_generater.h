@@ -30,14 +30,14 @@ class LevelGenerater {
   static constexpr int ItemSize = 100;
 
   static void GenerateBackGround(const LevelData& data, trovik::Node& stage);
-  static void GeneratePlayer(const std::shared_ptr<LevelData>& data, trovik::Node& parent,
+  static void GeneratePlayer(const std::shared_ptr<const LevelData>& data, trovik::Node& parent,
                              trovik::Ref<PlayerObject>& player);
   // Builds the list depth-first, each parent before its children; every child
   // node hangs under its parent's node.
-  static void GenerateObjects(const std::shared_ptr<std::vector<StageObjectData>>& spawnTargetObjectDataList,
+  static void GenerateObjects(const std::shared_ptr<const std::vector<StageObjectData>>& spawnTargetObjectDataList,
                               std::vector<trovik::Ref<StageObject>>& objectList, trovik::Node& parent,
                               trovik::Ref<LevelManager> levelManager, trovik::Color stageColor);
-  static trovik::Ref<StageObject> GenerateObject(std::shared_ptr<StageObjectData> data, trovik::Node& parent,
+  static trovik::Ref<StageObject> GenerateObject(std::shared_ptr<const StageObjectData> data, trovik::Node& parent,
                                                  trovik::Ref<LevelManager> levelManager, trovik::Color stageColor);
   static void GenerateItems(const LevelData& data, std::vector<trovik::Ref<ItemObject>>& items,
                             trovik::Node& parent, trovik::Ref<LevelManager> levelManager);

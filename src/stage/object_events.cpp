@@ -57,8 +57,8 @@ void ChangeLayer(const EventResourceContainer& step, LevelManager& levelManager,
   const std::string& name = step._stringResources[0];
   const int layer = step._intResources[0];
   auto each = [&](StageObject& o) {
-    // Into the run-time copy: a retry starts with the authored layer again.
-    o.ObjectData()._layer = layer;
+    // On the object: a retry starts with the authored layer again.
+    o.SetLayer(layer);
     trovik::debug::Log(name + "のレイヤーを変更しました");
     levelManager.SortObjects(objects);
   };

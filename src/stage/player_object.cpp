@@ -14,7 +14,7 @@ void ShowAtNativeSize(trovik::Node& node, const trovik::SpriteHandle& sprite) {
 
 }  // namespace
 
-void PlayerObject::Initialize(std::shared_ptr<PlayerData> playerData, trovik::Node& parent,
+void PlayerObject::Initialize(std::shared_ptr<const PlayerData> playerData, trovik::Node& parent,
                               trovik::Color stageColor) {
   _playerData = std::move(playerData);
   _state = 0;

@@ -23,7 +23,7 @@ class PlayerObject : public trovik::Component, public IItemUseObject {
 
   // Set-up at stage build: picture of state 0 at its own size, placed at the
   // start position under `parent` as its first child.
-  void Initialize(std::shared_ptr<PlayerData> playerData, trovik::Node& parent, trovik::Color stageColor);
+  void Initialize(std::shared_ptr<const PlayerData> playerData, trovik::Node& parent, trovik::Color stageColor);
 
   bool UseItem(const StageItemData& stageItemData) override;
   // Enters a state; a number the protagonist lacks keeps picture and size.
@@ -34,7 +34,7 @@ class PlayerObject : public trovik::Component, public IItemUseObject {
 
  private:
   int _state = 0;
-  std::shared_ptr<PlayerData> _playerData;
+  std::shared_ptr<const PlayerData> _playerData;
 };
 
 }  // namespace TrovikEditor

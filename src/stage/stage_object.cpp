@@ -11,12 +11,13 @@ namespace TrovikEditor {
 using trovik::Vec2;
 using trovik::Vec3;
 
-void StageObject::Initialize(std::shared_ptr<StageObjectData> objectData, trovik::Ref<LevelManager> levelManager,
-                             trovik::Node& parent, trovik::Color stageColor) {
+void StageObject::Initialize(std::shared_ptr<const StageObjectData> objectData,
+                             trovik::Ref<LevelManager> levelManager, trovik::Node& parent, trovik::Color stageColor) {
   _levelManager = std::move(levelManager);
   _objectData = std::move(objectData);
   _state = 0;
   const StageObjectData& data = *_objectData;
+  _layer = data._layer;
   trovik::Node& n = node();
   const trovik::SpriteHandle first = data.FirstStateSprite();
   const Vec2 size = first ? Vec2{static_cast<float>(first->width), static_cast<float>(first->height)} : data._scale;
@@ -34,7 +35,6 @@ void StageObject::Initialize(std::shared_ptr<StageObjectData> objectData, trovik
   image.sprite = first;
   // An object without a picture is an invisible tap area: transparent, still hit.
   image.color = first ? stageColor : trovik::Color::Clear();
-  PrepareBranchSteps();
   CacheAlternation();
 }
 
@@ -48,21 +48,6 @@ void StageObject::CacheAlternation() {
   _alternationTime = state->animationTime;
   _alternatePictures[0] = state->_sprites[0];
   _alternatePictures[1] = state->_sprites[1];
-}
-
-// Every branch step refers to the object and the state that hold it, whatever
-// was authored in those two slots.
-void StageObject::PrepareBranchSteps() {
-  auto& states = _objectData->_stageObjectEventResource;
-  for (size_t i = 0; i < states.size(); ++i) {
-    for (auto& list : states[i]._eventResources) {
-      for (auto& step : list._events) {
-        if (!IsBranchKind(step._event)) continue;
-        if (!step._intResources.empty()) step._intResources[0] = static_cast<int>(i);
-        if (!step._stringResources.empty()) step._stringResources[0] = _objectData->_name;
-      }
-    }
-  }
 }
 
 const StageObjectEventResources* StageObject::CurrentState() const {

@@ -28,8 +28,9 @@ class LevelManager;
 class StageObject : public trovik::Component, public IItemUseObject {
  public:
   // Set-up at stage build: names, shows or hides, places and sizes the node
-  // under `parent`, gives it its first picture and prepares its branch steps.
-  void Initialize(std::shared_ptr<StageObjectData> objectData, trovik::Ref<LevelManager> levelManager,
+  // under `parent` and gives it its first picture. `objectData` is part of
+  // the stage's play record (play_record.h), shared by every build of it.
+  void Initialize(std::shared_ptr<const StageObjectData> objectData, trovik::Ref<LevelManager> levelManager,
                   trovik::Node& parent, trovik::Color stageColor);
 
   // --- input and triggers --------------------------------------------------------
@@ -55,8 +56,10 @@ class StageObject : public trovik::Component, public IItemUseObject {
     _state = state;
     CacheAlternation();
   }
-  StageObjectData& ObjectData() const { return *_objectData; }
-  const std::shared_ptr<StageObjectData>& ObjectDataHandle() const { return _objectData; }
+  const StageObjectData& ObjectData() const { return *_objectData; }
+  // The layer the sort goes by: the authored one until a step changes it.
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
   std::vector<trovik::Ref<StageObject>>& ChildObjects() { return _childObjects; }
   const std::vector<trovik::Ref<StageObject>>& ChildObjects() const { return _childObjects; }
   int SpriteNumber() const { return _spriteNumber; }
@@ -68,7 +71,6 @@ class StageObject : public trovik::Component, public IItemUseObject {
   const EventResources* FirstList(TrovikEventTrigger trigger) const;
 
  private:
-  void PrepareBranchSteps();
   void StartList(const EventResources& list);
   // Copies the current state's two alternating pictures (if it has exactly
   // two) out of the record, so that the per-frame update stays in this object.
@@ -80,7 +82,8 @@ class StageObject : public trovik::Component, public IItemUseObject {
   bool _alternates = false;  // the current state has exactly two pictures
   float _alternationTime = 0;
   trovik::SpriteHandle _alternatePictures[2];
-  std::shared_ptr<StageObjectData> _objectData;
+  int _layer = 0;
+  std::shared_ptr<const StageObjectData> _objectData;
   std::vector<trovik::Ref<StageObject>> _childObjects;
   trovik::Ref<LevelManager> _levelManager;
 };

@@ -14,6 +14,7 @@ struct MovesCase {
   std::vector<fs::path> roots;
   int stage;
   bool stopAtClear;
+  bool setsRecord = false;  // some walk of the search sets the progress record
 };
 
 // What gtest prints for a case: its name, not its bytes.
@@ -22,16 +23,18 @@ void PrintTo(const MovesCase& c, std::ostream* os) { *os << c.name; }
 std::vector<fs::path> ContentRoots() { return {fs::path(TROVIK_CONTENT_DIR)}; }
 
 // The fixture pack, and shipped stages with pans (the pan tutorial shows
-// only once), items, a game over and a connected stage; proved, or solved
-// too with `solves`.
+// only once), items, a game over and a connected stage, and one whose states
+// differ in the progress record alone (the search moves between them by
+// setting the record); proved, or solved too with `solves`.
 std::vector<MovesCase> Cases(bool solves) {
   std::vector<MovesCase> cases;
-  auto add = [&](const std::string& name, const std::vector<fs::path>& roots, int stage) {
-    cases.push_back({name + "Prove", roots, stage, false});
+  auto add = [&](const std::string& name, const std::vector<fs::path>& roots, int stage, bool setsRecord = false) {
+    cases.push_back({name + "Prove", roots, stage, false, setsRecord});
     if (solves) cases.push_back({name + "Solve", roots, stage, true});
   };
   for (int s = 0; s < kPackStages; ++s) add(PackStageName(s), PackRoots(), s);
   for (int s : {0, 3}) add("Content" + std::to_string(s), ContentRoots(), s);
+  add("Content5", ContentRoots(), 5, true);
   return cases;
 }
 
@@ -68,6 +71,9 @@ TEST_P(SearchMoves, TheReportIsTheOneOfAFreshBuildBeforeEveryAction) {
   // The fast search really moved without builds (else this compares nothing new).
   if (!c.stopAtClear && x.edges.size() > x.states.size()) {
     EXPECT_LT(x.replays, ref.replays);
+  }
+  if (c.setsRecord) {
+    EXPECT_GT(x.recordSwaps, 0);
   }
 }
 

@@ -484,6 +484,136 @@ TEST_F(SceneFile, EachAuthoringErrorIsOneLineNamingItsJsonPath) {
   }
 }
 
+// Several mistakes in one file: every one is reported, in the order the
+// builder reads them (a node's name, its unknown keys, then its keys in a fixed
+// order, its children depth first; component fields once every node exists),
+// each with its full path.
+struct ErrorsCase {
+  const char* what;
+  const char* scene;
+  std::vector<std::string> lines;  // without the "Scene "Scenes/Inline.json": " prefix
+};
+
+TEST_F(SceneFile, SeveralErrorsOfOneFileComeInReadingOrderEachWithItsPath) {
+  const ErrorsCase cases[] = {
+      {"every node key of the wrong type",
+       R"({ "roots": [ { "zeta": 1, "name": 5, "active": "yes", "sortOrder": 1.5, "alpha": 2, "scale": "big",
+          "rotation": true, "mask": 1, "showMaskGraphic": 0, "acceptsPointer": "no", "image": 4, "text": [],
+          "components": {}, "children": 3, "position": "p", "size": [1] } ] })",
+       {R"(roots[0].name: expected string, got 5)",
+        R"(roots[0].alpha: unknown key)",
+        R"(roots[0].zeta: unknown key)",
+        R"(roots[0].active: expected bool, got "yes")",
+        R"(roots[0].sortOrder: expected int, got 1.5)",
+        R"(roots[0].size: expected Vec2 ([x, y]), got an array)",
+        R"(roots[0].position: expected Vec3 ([x, y] or [x, y, z]), got "p")",
+        R"(roots[0].scale: expected Vec3 ([x, y] or [x, y, z]), got "big")",
+        R"(roots[0].rotation: expected float, got true)",
+        R"(roots[0].image: expected an image object, got 4)",
+        R"(roots[0].text: expected a text object, got an array)",
+        R"(roots[0].mask: expected bool, got 1)",
+        R"(roots[0].showMaskGraphic: expected bool, got 0)",
+        R"(roots[0].components: expected an array of components, got an object)",
+        R"(roots[0].acceptsPointer: expected bool, got "no")",
+        R"(roots[0].children: expected an array of nodes, got 3)"}},
+      {"anchored and centred placement together",
+       R"({ "roots": [ { "position": 1, "size": [1], "anchorMin": "x", "offsetMax": [1, 2, 3], "anchorMax": [0, 0],
+          "offsetMin": null } ] })",
+       {R"(roots[0]: "position"/"size" and "anchorMin"/"anchorMax"/"offsetMin"/"offsetMax" are alternatives; placing the node by its anchors)",
+        R"(roots[0].anchorMin: expected Vec2 ([x, y]), got "x")",
+        R"(roots[0].offsetMin: expected Vec2 ([x, y]), got null)",
+        R"(roots[0].offsetMax: expected Vec2 ([x, y]), got an array)"}},
+      {"image and text objects",
+       R"({ "roots": [ { "name": "R",
+          "image": { "zz": 1, "sprite": 3, "color": "red", "enabled": 1, "nativeSize": "y", "aa": 0 },
+          "text": { "text": 1, "font": "Fonts/none.ttf", "size": "big", "color": [1], "alignment": "Centre",
+                    "lineSpacing": "x", "enabled": 2, "bold": true } },
+          { "name": "S", "image": [], "text": "t" } ] })",
+       {R"(roots[0].image.aa: unknown key)",
+        R"(roots[0].image.zz: unknown key)",
+        R"(roots[0].image.sprite: expected sprite (a content path), got 3)",
+        R"(roots[0].image.color: expected Color ("#rrggbb" or "#rrggbbaa"), got "red")",
+        R"(roots[0].image.enabled: expected bool, got 1)",
+        R"(roots[0].image.nativeSize: expected bool, got "y")",
+        R"(roots[0].text.bold: unknown key)",
+        R"(roots[0].text.text: expected string, got 1)",
+        R"(roots[0].text.font: no font "Fonts/none.ttf")",
+        R"(roots[0].text.size: expected float, got "big")",
+        R"(roots[0].text.color: expected Color ([r, g, b] or [r, g, b, a]), got an array)",
+        R"(roots[0].text.lineSpacing: expected float, got "x")",
+        R"(roots[0].text.enabled: expected bool, got 2)",
+        R"(roots[0].text.alignment: unknown alignment "Centre")",
+        R"(roots[1].image: expected an image object, got an array)",
+        R"(roots[1].text: expected a text object, got "t")"}},
+      {"native size on a stretched node",
+       R"({ "roots": [ { "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "image": { "sprite": "Ui/button.png", "nativeSize": true } } ] })",
+       {R"(roots[0].image.nativeSize: needs a node anchored at a point (anchorMin equal to anchorMax))"}},
+      {"components and their fields",
+       R"({ "roots": [ { "name": "Root", "components": [ 3, { "enabled": true }, { "type": 4 },
+          { "type": "Nope", "extra": 1 }, { "type": "Probe", "enabled": "no", "fields": [], "zz": 0 },
+          { "type": "Probe", "fields": { "zzz": 1, "count": "x", "counts": [1, "a", 2.5], "nodes": ["Root/None", 3],
+            "receiver": { "node": "Root", "component": "Nope" }, "tint": "#12", "sprite": "Ui/none.png" } } ] } ] })",
+       {R"(roots[0].components[0]: expected a component (an object), got 3)",
+        R"(roots[0].components[1]: missing "type")",
+        R"(roots[0].components[2].type: expected string, got 4)",
+        R"(roots[0].components[3].extra: unknown key)",
+        R"(roots[0].components[3].type: unknown component type "Nope")",
+        R"(roots[0].components[4].zz: unknown key)",
+        R"(roots[0].components[4].enabled: expected bool, got "no")",
+        R"(roots[0].components[4].fields: expected an object of field values, got an array)",
+        R"(roots[0].components[5].fields.count: expected int, got "x")",
+        R"(roots[0].components[5].fields.counts[1]: expected int, got "a")",
+        R"(roots[0].components[5].fields.counts[2]: expected int, got 2.5)",
+        R"(roots[0].components[5].fields.nodes[0]: no node "Root/None")",
+        R"(roots[0].components[5].fields.nodes[1]: expected node reference (a node path), got 3)",
+        R"(roots[0].components[5].fields.receiver.component: unknown component type "Nope")",
+        R"(roots[0].components[5].fields.sprite: no sprite "Ui/none.png")",
+        R"(roots[0].components[5].fields.tint: expected Color ("#rrggbb" or "#rrggbbaa"), got "#12")",
+        R"(roots[0].components[5].fields.zzz: Probe has no field "zzz")"}},
+      {"children at every depth, fields after every node",
+       R"({ "roots": [ 3, { "name": "A", "components": [ { "type": "Probe", "fields": { "flag": 1 } } ],
+          "children": [ "x", { "name": "B", "children": {} },
+            { "name": "C", "children": [ { "bad": 1, "components": [ { "type": "Probe", "fields": { "count": 1.5 } } ] },
+                                         { "name": 2, "children": [ null ] } ] } ] },
+          { "name": "Z", "components": [ { "type": "Probe", "fields": { "target": "A/C/Missing" } } ] } ] })",
+       {R"(roots[0]: expected a node (an object), got 3)",
+        R"(roots[1].children[0]: expected a node (an object), got "x")",
+        R"(roots[1].children[1].children: expected an array of nodes, got an object)",
+        R"(roots[1].children[2].children[0].bad: unknown key)",
+        R"(roots[1].children[2].children[1].name: expected string, got 2)",
+        R"(roots[1].children[2].children[1].children[0]: expected a node (an object), got null)",
+        R"(roots[1].components[0].fields.flag: expected bool, got 1)",
+        R"(roots[1].children[2].children[0].components[0].fields.count: expected int, got 1.5)",
+        R"(roots[2].components[0].fields.target: no node "A/C/Missing")"}},
+      {"bindings of an action list",
+       R"({ "roots": [ { "name": "Root", "components": [ { "type": "Receiver" }, { "type": "Button", "fields": {
+          "onClick": [ 3, { "target": "Root", "component": "Receiver", "handler": "Close", "zz": 1, "aa": 2 },
+                       { "target": 1, "component": "Receiver", "handler": "Close" }, { "component": "Receiver" },
+                       { "target": "Root", "component": "Receiver", "handler": "Move", "arg": 1 } ] } } ] } ] })",
+       {R"(roots[0].components[1].fields.onClick[0]: expected binding ({"target", "component", "handler", "arg"}), got 3)",
+        R"(roots[0].components[1].fields.onClick[1].aa: unknown key)",
+        R"(roots[0].components[1].fields.onClick[1].zz: unknown key)",
+        R"(roots[0].components[1].fields.onClick[2].target: expected string, got 1)",
+        R"(roots[0].components[1].fields.onClick[3]: missing "target")",
+        R"(roots[0].components[1].fields.onClick[4].arg: Receiver.Move takes a string argument, got 1)"}},
+      {"top-level keys", R"({ "zz": 1, "name": 3, "aa": 2, "roots": [ { "name": "R", "qq": 1 } ] })",
+       {R"(aa: unknown key)",
+        R"(zz: unknown key)",
+        R"(name: expected string, got 3)",
+        R"(roots[0].qq: unknown key)"}},
+  };
+  for (const ErrorsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log::Get().Clear();
+    Scene scene;
+    EXPECT_TRUE(BuildInline(c.scene, scene));
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back(fmt::format("Scene \"Scenes/Inline.json\": {}", line));
+    EXPECT_EQ(ErrorLines(), expected);
+  }
+}
+
 TEST_F(SceneFile, BuildingGoesOnPastErrorsAndKeepsWhatIsValid) {
   Scene scene;
   ASSERT_TRUE(BuildInline(R"({ "roots": [ { "name": "Root",

@@ -1,10 +1,11 @@
 // Building a stage from its record: the background, the protagonist, one node
-// per authored object in the authored tree, hidden item icons, the prepared
-// branch slots and the layer order.
+// per authored object in the authored tree, hidden item icons, the play
+// record's branch slots and the layer order.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "play/level_manager_fixture.h"
+#include "stage/play_record.h"
 
 namespace trovik::test {
 namespace {
@@ -162,6 +163,40 @@ TEST_F(StageBuild, BranchStepsNameTheirOwnerAndStateWhateverWasAuthored) {
             "Other");
 }
 
+// Every build of one record shares its play record (a retry, a connected
+// stage again, the checker's fresh builds), made once; a child's branch steps
+// name the child.
+TEST_F(StageBuild, OneAuthoredRecordHasOnePlayRecordWithEveryBranchPointedAtItsOwner) {
+  LevelData level = NewLevel();
+  StageObjectData lamp = Object("Lamp", {}, 4, {State({nullptr}), State({nullptr})});
+  lamp._stageObjectEventResource[1]._eventResources = {
+      List(Trigger::タップ, {Step(E::オブジェクト分岐).S("Junk").S("Box").I(9).I(0).I(0)})};
+  StageObjectData box = Object("Box");
+  box.childObjects = {lamp};
+  level._stageObjects = {box};
+  const auto authored = std::make_shared<const LevelData>(level);
+
+  const auto play = TrovikEditor::PlayRecordOf(authored);
+  const auto& step = play->_stageObjects[0].childObjects[0]._stageObjectEventResource[1]._eventResources[0]._events[0];
+  EXPECT_EQ(step._stringResources, (std::vector<std::string>{"Lamp", "Box"}));
+  EXPECT_EQ(step._intResources, (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(TrovikEditor::PlayRecordOf(authored), play);
+  EXPECT_EQ(authored->_stageObjects[0].childObjects[0]._stageObjectEventResource[1]._eventResources[0]._events[0]
+                ._stringResources[0],
+            "Junk");
+  // Another record with the same contents is another record.
+  const auto same = std::make_shared<const LevelData>(level);
+  const auto other = TrovikEditor::PlayRecordOf(same);
+  EXPECT_NE(other, play);
+  EXPECT_EQ(*other, *play);
+  EXPECT_EQ(TrovikEditor::PlayRecordOf(nullptr), nullptr);
+
+  LevelManager::_nextLevelData = authored;
+  BuildGameScene();
+  StepFrames(1);
+  EXPECT_EQ(Lm().RuntimeLevelData(), TrovikEditor::PlayRecordOf(authored).get());
+}
+
 TEST_F(StageBuild, LayersOrderSiblingsFrontToBackAndKeepAuthoredOrderBetweenEquals) {
   LevelData level = NewLevel();
   StageObjectData parent = Object("Parent", {0, 0}, 8);
@@ -188,6 +223,9 @@ TEST_F(StageBuild, ALayerStepResortsAtOnceAndARetryStartsFromTheAuthoredLayer) {
   EXPECT_EQ(CountLines("Tableのレイヤーを変更しました"), 1);
   EXPECT_EQ(authored->_stageObjects[1]._layer, 6);
   EXPECT_EQ(Lm().GetLevelData()->_stageObjects[1]._layer, 6);
+  // The change is the object's: the play record every build shares keeps 6.
+  EXPECT_EQ(ObjectNamed("Table")->Layer(), 0);
+  EXPECT_EQ(Lm().RuntimeLevelData()->_stageObjects[1]._layer, 6);
 
   // The same record played again (a retry) without the step: authored order.
   LevelData again = *authored;

@@ -133,8 +133,8 @@ TEST(StageRecords, PropertiesReadAndReplaceTheirField) {
   EXPECT_EQ(step._event, E::音再生);
 }
 
-// The stage start copies the whole record; play then writes into the copy
-// (a layer change), and a retry starts again from the authored record.
+// A record is a value: a copy (as the play record is made) is deep, and
+// changing it leaves the original as it was, but pictures are shared.
 TEST(StageRecords, CopyIsDeepButSharesResources) {
   auto door = std::make_shared<const trovik::Sprite>(trovik::Sprite{"door.png"});
   LevelData authored;

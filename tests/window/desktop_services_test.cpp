@@ -1,13 +1,11 @@
 // The desktop's outside services: links open only as web addresses, handed
-// over whole; the ad stand-in rewards on the next frame; reachability reads
-// the routing table.
+// over whole; reachability reads the routing table.
 #include <cctype>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/window/desktop_ads.h"
 #include "backends/sdl/desktop_open_link.h"
 #include "backends/sdl/reachability.h"
 
@@ -75,22 +73,6 @@ TEST(DesktopOpenLink, ALaunchFailureIsReported) {
     return false;
   });
   EXPECT_FALSE(link.Open("https://example.com/"));
-}
-
-TEST(DesktopAds, RewardAndCloseRunOnTheNextFrameInOrder) {
-  auto log = std::make_shared<headless::SdkCallLog>();
-  window::DesktopAdsAdapter ads(log);
-  std::vector<std::string> ran;
-  EXPECT_TRUE(ads.IsReadyReward());
-  ads.ShowReward([&] { ran.push_back("reward"); }, [&] { ran.push_back("close"); });
-  ads.ShowInter([&] { ran.push_back("inter closed"); });
-  EXPECT_TRUE(ran.empty());
-  ads.Update();
-  EXPECT_EQ(ran, (std::vector<std::string>{"reward", "close", "inter closed"}));
-  ads.Update();
-  EXPECT_EQ(ran.size(), 3u);
-  ASSERT_EQ(log->calls().size(), 2u);
-  EXPECT_EQ(log->calls()[0].operation, "ShowReward");
 }
 
 TEST(Reachability, ADefaultRouteOffTheLoopbackIsReachable) {

@@ -51,7 +51,9 @@ int MetGraph::Add(const Outcome& o, const TrovikEditor::SaveData& progress, std:
   }
   const int index = StateCount();
   states_.push_back(std::move(st));
-  byKey_[o.key.hash].push_back(index);
+  auto& sameKey = byKey_[o.key.hash];
+  if (!sameKey.empty()) std::fill(playedOut_.begin(), playedOut_.end(), false);
+  sameKey.push_back(index);
   return index;
 }
 
@@ -124,20 +126,20 @@ std::pair<int, std::int64_t> MetGraph::CheapestOpenFromStart() const {
   return {openByCost_.begin()->second, openByCost_.begin()->first};
 }
 
-std::vector<int> MetGraph::WalkToOpen(int from, std::int64_t limit, bool& found) {
+std::vector<WalkStep> MetGraph::WalkToOpen(int from, std::int64_t limit, bool& found) {
   found = false;
   const size_t n = states_.size();
   if (walkMark_.size() < n) {
     walkMark_.resize(n, 0);
     walkCost_.resize(n, 0);
-    walkVia_.resize(n, -1);
+    walkVia_.resize(n);
     playedOut_.resize(n, false);
   }
   if (playedOut_[static_cast<size_t>(from)]) return {};
   ++walkRound_;
   using Item = std::pair<std::int64_t, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  auto reach = [&](int s, std::int64_t cost, int via) {
+  auto reach = [&](int s, std::int64_t cost, Via via) {
     const size_t i = static_cast<size_t>(s);
     if (walkMark_[i] == walkRound_ && walkCost_[i] <= cost) return;
     walkMark_[i] = walkRound_;
@@ -145,7 +147,7 @@ std::vector<int> MetGraph::WalkToOpen(int from, std::int64_t limit, bool& found)
     walkVia_[i] = via;
     queue.push({cost, s});
   };
-  reach(from, 0, -1);
+  reach(from, 0, {-1, -1});
   std::vector<int> seen;
   while (!queue.empty()) {
     const auto [cost, s] = queue.top();
@@ -155,15 +157,18 @@ std::vector<int> MetGraph::WalkToOpen(int from, std::int64_t limit, bool& found)
     seen.push_back(s);
     if (Open(s)) {
       found = true;
-      std::vector<int> walk;
-      for (int e = walkVia_[static_cast<size_t>(s)]; e >= 0; e = walkVia_[static_cast<size_t>(Edge(e).from)])
-        walk.push_back(e);
+      std::vector<WalkStep> walk;
+      for (int at = s; walkVia_[static_cast<size_t>(at)].from >= 0; at = walkVia_[static_cast<size_t>(at)].from)
+        walk.push_back({walkVia_[static_cast<size_t>(at)].edge, at});
       std::reverse(walk.begin(), walk.end());
       return walk;
     }
     if (State(s).actions < 0) continue;
     for (int e : State(s).out)
-      if (e >= 0 && !playedOut_[static_cast<size_t>(Edge(e).to)]) reach(Edge(e).to, cost + Edge(e).frames, e);
+      if (e >= 0 && !playedOut_[static_cast<size_t>(Edge(e).to)]) reach(Edge(e).to, cost + Edge(e).frames, {e, s});
+    // Setting the record costs no frames.
+    for (int t : byKey_.at(State(s).key.hash))
+      if (t != s && !playedOut_[static_cast<size_t>(t)]) reach(t, cost, {-1, s});
   }
   // Everything the walks reach from here is played.
   for (int s : seen) playedOut_[static_cast<size_t>(s)] = true;

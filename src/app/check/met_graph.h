@@ -34,6 +34,16 @@ struct MetState {
   int via = -1;                    // that route's last edge
 };
 
+// One move of a walk: an edge played again, or (edge -1) the progress record
+// set to `to`'s while the stage stays as it is: two states with the same key
+// differ in the record alone, and the stage reads the record afresh whenever
+// it needs it.
+struct WalkStep {
+  int edge = -1;
+  int to = 0;
+  friend bool operator==(const WalkStep&, const WalkStep&) = default;
+};
+
 struct MetEdge {
   int from = 0;
   int to = 0;
@@ -69,10 +79,11 @@ class MetGraph {
   // The open state that a fresh build and a replay reach at least cost, and
   // that route's cost (without the build); -1 when no state is open.
   std::pair<int, std::int64_t> CheapestOpenFromStart() const;
-  // The edges of the cheapest walk from `from` to an open state, when one
+  // The steps of the cheapest walk from `from` to an open state, when one
   // costs at most `limit` frames; empty with `found` false otherwise. A walk
-  // passes only through states that offer actions (an end has no way on).
-  std::vector<int> WalkToOpen(int from, std::int64_t limit, bool& found);
+  // passes only through states that offer actions (an end has no way on),
+  // over played edges and between states of the same key.
+  std::vector<WalkStep> WalkToOpen(int from, std::int64_t limit, bool& found);
 
  private:
   void Relax(int e);
@@ -88,12 +99,17 @@ class MetGraph {
   std::set<std::pair<std::int64_t, int>> openByCost_;
   // The walk search's scratch, kept between calls.
   std::vector<std::int64_t> walkCost_;
-  std::vector<int> walkVia_;
+  struct Via {
+    int edge = -1;  // -1: a record swap (or the walk's first state)
+    int from = -1;  // -1: the walk's first state
+  };
+  std::vector<Via> walkVia_;
   std::vector<std::uint32_t> walkMark_;
   std::uint32_t walkRound_ = 0;
   // States from which every walk was followed to its end without meeting an
-  // open state: played out for good (a state without unplayed actions gets
-  // no new edges), so later walks skip them.
+  // open state: played out (a state without unplayed actions gets no new
+  // edges), so later walks skip them, until a state is met with a key met
+  // before, which opens a new way between states.
   std::vector<bool> playedOut_;
 };
 

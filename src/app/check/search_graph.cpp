@@ -250,25 +250,34 @@ class Explorer {
     const std::int64_t build = kBuildFrames + startFrames_ + route;
     if (current_ >= 0) {
       bool found = false;
-      const std::vector<int> walk = graph_.WalkToOpen(current_, build, found);
+      const std::vector<WalkStep> walk = graph_.WalkToOpen(current_, build, found);
       if (found && Walk(walk)) return current_;
     }
     return Rebuild(target);
   }
 
-  // Plays the edges' lines again from where the session is; false (and the
-  // session's state unknown) when it went anywhere else than they lead.
-  bool Walk(const std::vector<int>& walk) {
+  // Plays the edges' lines again from where the session is, and sets the
+  // record where a step says so; false (and the session's state unknown)
+  // when it went anywhere else than the steps lead.
+  bool Walk(const std::vector<WalkStep>& walk) {
     ++x_.walks;
     std::string why;
-    for (int e : walk) {
-      const MetEdge& edge = graph_.Edge(e);
-      const MetState& to = graph_.State(edge.to);
-      if (!session_.Replay(edge.lines, why) || !(session_.Key() == to.key) || !(session_.Progress() == to.progress)) {
+    for (const WalkStep& step : walk) {
+      const MetState& to = graph_.State(step.to);
+      if (step.edge >= 0) {
+        if (!session_.Replay(graph_.Edge(step.edge).lines, why)) {
+          current_ = -1;
+          return false;
+        }
+      } else {
+        session_.SetProgress(to.progress);
+      }
+      if (!(session_.Key() == to.key) || !(session_.Progress() == to.progress)) {
         current_ = -1;
         return false;
       }
-      current_ = edge.to;
+      if (step.edge < 0) ++x_.recordSwaps;
+      current_ = step.to;
     }
     return true;
   }

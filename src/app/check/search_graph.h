@@ -4,7 +4,8 @@
 // The session is moved between states as cheaply as it can be: it plays on
 // from the state it is in while that state has actions left, else it walks
 // there over edges it has played (their recorded lines, the key and the
-// progress record checked on arrival), else it builds the stage afresh and
+// progress record checked on arrival) and between states that differ in the
+// progress record alone (by setting the record), else it builds the stage afresh and
 // replays the cheapest known route. Every action is played once from each
 // state it was met in (met_graph.h); the report then lists the states and
 // edges in the order a breadth-first search that rebuilds the stage for
@@ -55,6 +56,7 @@ struct Exploration {
   std::vector<std::pair<std::string, std::string>> errorLines;
   std::int64_t replays = 0;  // fresh builds of the stage
   std::int64_t walks = 0;    // moves over played edges instead of a build
+  std::int64_t recordSwaps = 0;  // steps of those walks that set the progress record
   std::int64_t plays = 0;    // actions played to learn where they lead
   double seconds = 0;
 };

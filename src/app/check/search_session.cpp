@@ -154,6 +154,10 @@ TrovikEditor::SaveData SearchSession::Progress() const {
   return {};
 }
 
+void SearchSession::SetProgress(const TrovikEditor::SaveData& progress) {
+  if (auto* gm = TrovikEditor::GameManager::Instance()) gm->GetSaveData() = progress;
+}
+
 bool SearchSession::Restart(Outcome& out, std::string& error) {
   out = {};
   errorsInto_ = &out.errors;

@@ -69,6 +69,9 @@ class SearchSession {
   // pan shows the pan tutorial only while it is unwatched). Two moments with
   // the same key and the same record answer every action alike.
   TrovikEditor::SaveData Progress() const;
+  // Sets the record the stage reads from now on (the stage itself stays as
+  // it is): what moves between two states that differ in the record alone.
+  void SetProgress(const TrovikEditor::SaveData& progress);
   // Frames run since the session began: what a replay of some lines costs.
   std::uint64_t Frames() { return session_->engine().frameCount(); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -28,38 +29,34 @@ std::int64_t Quantised(float v) {
   return std::llround(static_cast<double>(v) * 256.0);
 }
 
-// FNV-1a over 64-bit words, with a final mix so that nearby inputs spread.
+// Each 64-bit word folded in through the splitmix64 finaliser (a full
+// avalanche per word, two multiplications instead of FNV's eight a word),
+// strings through the standard library's hash of their bytes, and a final
+// mix so that nearby inputs spread.
 class Hasher {
  public:
-  void Word(std::uint64_t w) {
-    for (int i = 0; i < 8; ++i) {
-      h_ ^= (w >> (8 * i)) & 0xFF;
-      h_ *= 0x100000001B3ull;
-    }
-  }
+  void Word(std::uint64_t w) { h_ = Mix(h_ ^ (w + 0x9E3779B97F4A7C15ull)); }
   void Add(std::string_view, std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
   void Add(std::string_view, float v) { Word(static_cast<std::uint64_t>(Quantised(v))); }
   void Add(std::string_view, bool v) { Word(v ? 1 : 2); }
   void Add(std::string_view, std::string_view s) {
     Word(s.size());
-    for (char c : s) {
-      h_ ^= static_cast<unsigned char>(c);
-      h_ *= 0x100000001B3ull;
-    }
+    Word(std::hash<std::string_view>{}(s));
   }
   void Open(std::string_view label) {
     Word(0xA11CE);
     Add("", label);
   }
   void Close() { Word(0xB0B); }
-  std::uint64_t Result() const {
-    std::uint64_t z = h_ + 0x9E3779B97F4A7C15ull;
+  std::uint64_t Result() const { return Mix(h_ + 0x9E3779B97F4A7C15ull); }
+
+ private:
+  static std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
 
- private:
   std::uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
@@ -114,7 +111,7 @@ void ObjectParts(Sink& sink, const TrovikEditor::StageObject& o) {
   sink.Open(n.name());
   sink.Add("shown", n.activeSelf());
   sink.Add("state", static_cast<std::int64_t>(o.State()));
-  sink.Add("layer", static_cast<std::int64_t>(o.ObjectData()._layer));
+  sink.Add("layer", static_cast<std::int64_t>(o.Layer()));
   sink.Add("sibling", static_cast<std::int64_t>(n.siblingIndex()));
   NodeShape(sink, n);
   // A two-picture state alternates by time alone; which picture is up is

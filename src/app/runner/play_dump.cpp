@@ -37,7 +37,7 @@ Json ObjectJson(const TrovikEditor::StageObject& o) {
   j["height"] = n.height();
   j["scaleX"] = n.localScale().x;
   j["rotation"] = n.rotation();
-  j["layer"] = o.ObjectData()._layer;
+  j["layer"] = o.Layer();
   j["sprite"] = SpritePath(n);
   Json children = Json::array();
   for (const auto& c : o.ChildObjects())
