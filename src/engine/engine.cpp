@@ -83,10 +83,10 @@ void Engine::DisableTree(Node& node) {
 }
 
 void Engine::OnNodeActiveChanged(Node& node, bool wasActiveInHierarchy) {
-  ++activityChanges_;
-  TreeChanged();
+  TreeChanged();  // the node's own flag changed: the walk reads it
   const bool now = node.activeInHierarchy();
   if (now == wasActiveInHierarchy) return;
+  ++activityChanges_;
   if (now)
     EnableTree(node);
   else

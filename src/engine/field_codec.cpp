@@ -1,24 +1,20 @@
 #include "engine/field_codec.h"
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <climits>
 #include <cstdint>
-#include <iterator>
 
 #include <fmt/format.h>
 
 #include "engine/component_registry.h"
+#include "engine/json_keys.h"
 
 namespace trovik {
 
 using nlohmann::json;
 
 const std::string& ElementPath(const std::string& list, size_t index, std::string& path) {
-  char digits[24];
-  const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
-  path.assign(list).append(1, '[').append(digits, static_cast<size_t>(end - digits)).append(1, ']');
+  path.assign(list);
+  AppendIndex(path, index);
   return path;
 }
 
@@ -369,15 +365,9 @@ bool ReadBinding(const json& j, HandlerBinding& out, FieldContext& context, cons
     return false;
   }
   // One pass over the binding's keys; the required ones come first.
-  constexpr std::array<std::string_view, 4> kKeys = {"target", "component", "handler", "arg"};
-  std::array<const json*, 4> values{};
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const auto found = std::find(kKeys.begin(), kKeys.end(), it.key());
-    if (found == kKeys.end())
-      context.Error(where + "." + it.key(), "unknown key");
-    else
-      values[static_cast<size_t>(found - kKeys.begin())] = &it.value();
-  }
+  static constexpr KeyNames<4> kKeys = {"target", "component", "handler", "arg"};
+  const Keys values(j, kKeys);
+  values.ForEachUnknown([&](const std::string& key) { context.Error(where + "." + key, "unknown key"); });
   for (size_t k = 0; k < 3; ++k) {
     if (!values[k]) {
       context.Error(where, fmt::format("missing \"{}\"", kKeys[k]));

@@ -105,7 +105,6 @@ void Node::SetActive(bool active) {
   if (active_ == active) return;
   const bool was = shown_;
   active_ = active;
-  if (engine_) engine_->TreeChanged();
   HitBoundsChanged();
   RefreshShown();
   NotifyActiveChanged(was);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <filesystem>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "engine/json_keys.h"
 #include "engine/log.h"
 
 namespace trovik {
@@ -30,9 +29,6 @@ constexpr std::array<std::pair<std::string_view, TextAlignment>, 9> kAlignments 
     {"LowerCenter", TextAlignment::LowerCenter},
     {"LowerRight", TextAlignment::LowerRight},
 }};
-
-template <size_t N>
-using KeyNames = std::array<std::string_view, N>;
 
 // The keys each kind of authored object may have; an enum's values index its
 // list of names.
@@ -67,32 +63,6 @@ enum : size_t { type, enabled, fields, count };
 }
 constexpr KeyNames<component_key::count> kComponentKeys = {"type", "enabled", "fields"};
 
-// An object's values for a list of keys, found in one pass over its items:
-// keys[i] is the value of names[i], or null when the object leaves it out.
-template <size_t N>
-class Keys {
- public:
-  Keys(const json& object, const KeyNames<N>& names) : names_(names) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      const auto found = std::find(names.begin(), names.end(), it.key());
-      if (found == names.end())
-        anyUnknown_ = true;
-      else
-        values_[static_cast<size_t>(found - names.begin())] = &it.value();
-    }
-  }
-
-  const json* operator[](size_t key) const { return values_[key]; }
-  std::string_view name(size_t key) const { return names_[key]; }
-  bool Knows(std::string_view key) const { return std::find(names_.begin(), names_.end(), key) != names_.end(); }
-  bool anyUnknown() const { return anyUnknown_; }
-
- private:
-  const KeyNames<N>& names_;
-  std::array<const json*, N> values_{};
-  bool anyUnknown_ = false;
-};
-
 // Puts one step ("key", or "list[index]") on the end of a JSON path for as
 // long as it lives, so the builder keeps one path string and makes no new one
 // per value it reads.
@@ -103,11 +73,7 @@ class PathStep {
     path_ += key;
   }
   PathStep(std::string& path, std::string_view list, size_t index) : PathStep(path, list) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
-    path_ += '[';
-    path_.append(digits, end);
-    path_ += ']';
+    AppendIndex(path_, index);
   }
   ~PathStep() { path_.resize(length_); }
   PathStep(const PathStep&) = delete;
@@ -142,7 +108,7 @@ class SceneBuilder final : public FieldContext {
       Error("roots", ExpectedMessage("an array of nodes", *roots));
       return false;
     }
-    ReportUnknownKeys(top, keys);
+    ReportUnknownKeys(keys);
     if (const json* name = keys[scene_key::name]; name && !name->is_string())
       Error("name", ExpectedMessage("string", *name));
 
@@ -202,13 +168,8 @@ class SceneBuilder final : public FieldContext {
 
   // One line per key the object may not have, in the object's order.
   template <size_t N>
-  void ReportUnknownKeys(const json& object, const Keys<N>& keys) {
-    if (!keys.anyUnknown()) return;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      if (keys.Knows(it.key())) continue;
-      const PathStep step(where_, it.key());
-      Error(where_, "unknown key");
-    }
+  void ReportUnknownKeys(const Keys<N>& keys) {
+    keys.ForEachUnknown([&](const std::string& key) { ErrorAt(key, "unknown key"); });
   }
 
   // An error about the value at where_ + "." + key.
@@ -231,7 +192,7 @@ class SceneBuilder final : public FieldContext {
     Read(keys, node_key::name, name);
     Node& node =
         parent ? parent->AddChild(std::move(name)) : *roots_.emplace_back(std::make_unique<Node>(std::move(name)));
-    ReportUnknownKeys(j, keys);
+    ReportUnknownKeys(keys);
 
     bool active = true;
     if (Read(keys, node_key::active, active)) node.SetActive(active);
@@ -308,7 +269,7 @@ class SceneBuilder final : public FieldContext {
       return;
     }
     const Keys keys(*authored, kImageKeys);
-    ReportUnknownKeys(*authored, keys);
+    ReportUnknownKeys(keys);
     Image& image = node.EnsureImage();
     Read(keys, image_key::sprite, image.sprite);  // a missing sprite leaves a plain-colour image
     Read(keys, image_key::color, image.color);
@@ -330,7 +291,7 @@ class SceneBuilder final : public FieldContext {
       return;
     }
     const Keys keys(*authored, kTextKeys);
-    ReportUnknownKeys(*authored, keys);
+    ReportUnknownKeys(keys);
     TextLabel& text = node.EnsureText();
     Read(keys, text_key::text, text.text);
     Read(keys, text_key::font, text.font);
@@ -363,7 +324,7 @@ class SceneBuilder final : public FieldContext {
         continue;
       }
       const Keys keys(c, kComponentKeys);
-      ReportUnknownKeys(c, keys);
+      ReportUnknownKeys(keys);
       if (!keys[component_key::type]) {
         Error(where_, "missing \"type\"");
         continue;

@@ -23,7 +23,6 @@ void PointBranchStepsAtTheirOwners(StageObjectData& object) {
 struct Kept {
   std::mutex mutex;
   std::weak_ptr<const LevelData> authored;
-  const LevelData* authoredAddress = nullptr;
   std::shared_ptr<const LevelData> play;
 };
 
@@ -38,12 +37,12 @@ std::shared_ptr<const LevelData> PlayRecordOf(const std::shared_ptr<const LevelD
   if (!authored) return nullptr;
   Kept& kept = KeptRecord();
   std::lock_guard lock(kept.mutex);
-  // The same record, still alive: a record is never changed once decoded.
-  if (kept.play && kept.authoredAddress == authored.get() && kept.authored.lock() == authored) return kept.play;
+  // The same record, still alive (an expired one locks to null): a record is
+  // never changed once decoded.
+  if (kept.play && kept.authored.lock() == authored) return kept.play;
   auto play = std::make_shared<LevelData>(*authored);
   for (auto& object : play->_stageObjects) PointBranchStepsAtTheirOwners(object);
   kept.authored = authored;
-  kept.authoredAddress = authored.get();
   kept.play = play;
   return play;
 }

@@ -1,5 +1,6 @@
 // Component lifecycle: awake, enable, start, update, disable, destroy, and
 // what survives a scene load.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -118,6 +119,46 @@ TEST_F(Lifecycle, SceneLoadReplacesTheSceneButKeepsPersistentRoots) {
   EXPECT_EQ(std::find(e.begin(), e.end(), "Keep.OnDestroy"), e.end());
   EXPECT_FALSE(engine->LoadScene(7));
   EXPECT_TRUE(Log::Get().Contains(LogLevel::Error, "Scene with build index 7 is not in the build list"));
+}
+
+// A component that loads a scene from its update: the old scene is torn down
+// in the middle of the frame's updates, whose later components must not run.
+class SceneLoader : public Component {
+ public:
+  explicit SceneLoader(Journal& j) : j_(j) {}
+  void Update(float) override {
+    j_.entries.push_back("Loader.Update");
+    engine().LoadSceneNow(1);
+  }
+
+ private:
+  Journal& j_;
+};
+
+TEST_F(Lifecycle, ASceneLoadedFromAnUpdateEndsThatFramesUpdates) {
+  auto scenes = std::make_shared<LambdaScenes>();
+  scenes->scenes.push_back({"One", [&](Scene& s) {
+                              auto n = std::make_unique<Node>("OneRoot");
+                              n->AddComponent<SceneLoader>(j);
+                              n->AddChild("Later").AddComponent<Recorder>(j, "Later");
+                              s.roots.push_back(std::move(n));
+                            }});
+  scenes->scenes.push_back({"Two", [&](Scene& s) {
+                              auto n = std::make_unique<Node>("TwoRoot");
+                              n->AddComponent<Recorder>(j, "Two");
+                              s.roots.push_back(std::move(n));
+                            }});
+  engine->setSceneSource(scenes);
+  ASSERT_TRUE(engine->LoadSceneNow(0));
+  j.entries.clear();
+  StepFrames(1);
+  const auto& e = j.entries;
+  EXPECT_EQ(std::count(e.begin(), e.end(), "Later.Update"), 0);
+  EXPECT_NE(std::find(e.begin(), e.end(), "Later.OnDestroy"), e.end());
+  EXPECT_EQ(engine->activeScene().name, "Two");
+  j.entries.clear();
+  StepFrames(1);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"Two.Start", "Two.Update"}));
 }
 
 // Routines started while a frame runs (from Start or Update) wait from that
