@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/life.h"
 #include "engine/math.h"
@@ -38,6 +41,15 @@ struct PointerEvent {
 };
 
 using RoutineId = std::uint64_t;
+
+class Component;
+
+// Makes a component of type T. A type that keeps the empty Update of its base
+// is marked so, and the engine leaves it out of the frame's update walk (it is
+// still started): most components only answer input or events, and visiting
+// each of them every frame is what a frame of a large scene costs.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class Component {
  public:
@@ -84,13 +96,26 @@ class Component {
  private:
   friend class Node;
   friend class Engine;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
   Node* node_ = nullptr;
   Life life_;
   bool enabled_ = true;
+  bool updates_ = true;  // has an Update of its own (see MakeComponent)
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable not since
 };
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "a component type must derive from Component");
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  // &T::Update names Component's own member exactly when no class between
+  // Component and T declares one.
+  c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
+  return c;
+}
 
 constexpr std::uint8_t operator|(PointerEventKind a, PointerEventKind b) {
   return static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b);

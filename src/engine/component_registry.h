@@ -181,7 +181,7 @@ ComponentTypeBuilder<T> ComponentRegistry::Register(std::string typeName) {
   auto type = std::make_shared<ComponentType>();
   type->name = std::move(typeName);
   type->type = typeid(T);
-  type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  type->create = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
   type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   Insert(type);
   return ComponentTypeBuilder<T>(std::move(type));

@@ -407,14 +407,18 @@ Node* Engine::HitTest(Vec2 canvasPoint) const {
 
 void Engine::CollectUpdates(Node& n) {
   if (!n.activeSelf()) return;
-  for (auto& c : n.components())
-    if (c->enabled_) updateList_.push_back(c.get());
+  for (auto& c : n.components()) {
+    if (!c->enabled_) continue;
+    if (!c->started_) startList_.push_back(c.get());
+    if (c->updates_) updateList_.push_back(c.get());
+  }
   for (auto& child : n.children_) CollectUpdates(*child);
 }
 
 void Engine::RunUpdates() {
   if (updateListVersion_ != treeVersion_) {
     updateList_.clear();
+    startList_.clear();
     for (Node* r : RootsInDrawOrder()) CollectUpdates(*r);
     updateListVersion_ = treeVersion_;
   }
@@ -422,12 +426,15 @@ void Engine::RunUpdates() {
   const std::uint64_t activity = activityChanges_;
   auto stillActive = [&](const Component* c) { return activityChanges_ == activity || c->isActiveAndEnabled(); };
   // Every new component starts before any component updates in this frame.
-  for (Component* c : updateList_) {
+  // One skipped here was hidden or disabled during this frame, which changed
+  // the tree: the next frame collects it again.
+  for (Component* c : startList_) {
     if (teardowns_ != teardowns) return;
     if (c->started_ || !stillActive(c)) continue;
     c->started_ = true;
     c->Start();
   }
+  startList_.clear();
   const float dt = deltaTime_;
   for (Component* c : updateList_) {
     if (teardowns_ != teardowns) return;

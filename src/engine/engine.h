@@ -123,6 +123,10 @@ class Engine {
   // --- frame ------------------------------------------------------------------
   // Advances one frame of `deltaTime` seconds.
   void Step(double deltaTime);
+  // Moves whenever the shape of the tree changes: roots, children, their
+  // order, a node shown or hidden, a component added, enabled or disabled.
+  // What keeps its own view of which nodes are shown reads them again then.
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
  private:
   friend class Node;
@@ -176,6 +180,9 @@ class Engine {
   // freed while they run (destruction waits for the frame's end), and a tear
   // down in the middle of them (counted below) ends the walk.
   std::vector<Component*> updateList_;
+  // Of the collected components, the ones not started yet, in the same order:
+  // usually none, so a frame does not visit every component twice.
+  std::vector<Component*> startList_;
   // The list is walked from the tree again only when the tree changed.
   std::uint64_t treeVersion_ = 1;
   std::uint64_t updateListVersion_ = 0;

@@ -200,6 +200,16 @@ class Node {
   // Remade on demand after a change in the subtree.
   const HitBox& hitBounds() const;
 
+  // Asks the processor to fetch what a change of picture and size reads, for
+  // a caller about to change many nodes' pictures: the fetches then overlap
+  // instead of each change waiting for its own.
+  void PrefetchPictureAndBox() const {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&hitBoundsDirty_, 1);
+    __builtin_prefetch(&image_, 1);
+#endif
+  }
+
  private:
   friend class Engine;
   friend class NameIndex;
@@ -235,17 +245,19 @@ class Node {
   // Set when a child gets anchors off the centre; cleared when a visit finds none.
   bool mayHaveAnchoredChildren_ = false;
   mutable HitBox hitBounds_{};
-  size_t nameHash_ = 0;
-  Node* prevSameName_ = nullptr;
-  Node* nextSameName_ = nullptr;
+  // The box and the picture next to the flags above: a picture swap (sprite and
+  // size) reads and writes these together.
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 offsetMin_{-50, -50};
   Vec2 offsetMax_{50, 50};
+  std::optional<Image> image_;
+  size_t nameHash_ = 0;
+  Node* prevSameName_ = nullptr;
+  Node* nextSameName_ = nullptr;
   float localZ_ = 0;
   Vec3 scale_{1, 1, 1};
   float rotationZ_ = 0;
-  std::optional<Image> image_;
   std::optional<TextLabel> text_;
   bool mask_ = false;
   bool showMaskGraphic_ = true;
@@ -261,7 +273,7 @@ namespace trovik {
 
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
-  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  auto c = MakeComponent<T>(std::forward<Args>(args)...);
   T& ref = *c;
   AddComponent(std::move(c));
   return ref;

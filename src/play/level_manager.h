@@ -28,6 +28,7 @@
 #include "stage/event_resource_container.h"
 #include "stage/item_clamper.h"
 #include "stage/level_data.h"
+#include "stage/picture_alternation.h"
 
 namespace trovik {
 class ComponentRegistry;
@@ -90,6 +91,8 @@ class LevelManager : public trovik::Component {
   // play record the stage was built from (play_record.h; never written).
   const LevelData* GetLevelData() const { return _levelData.get(); }
   const LevelData* RuntimeLevelData() const { return _runtimeLevelData.get(); }
+  // The alternation counts of every stage object built for this manager.
+  const std::shared_ptr<PictureAlternation>& PictureAlternations() const { return _pictureAlternations; }
 
   // Stage predicates on the record's stage number. The milestone stages are
   // the game data's (30 and 72 unless it names others).
@@ -102,7 +105,7 @@ class LevelManager : public trovik::Component {
   // --- engine hooks -----------------------------------------------------------
   void Awake() override;
   void Start() override;  // the start sequence
-  void Update(float deltaTime) override;  // item-bar layout
+  void Update(float deltaTime) override;  // picture alternation and item-bar layout
   void OnDestroy() override;
 
   // --- start sequence and interface helpers ----------------------------------------
@@ -172,6 +175,9 @@ class LevelManager : public trovik::Component {
   std::vector<trovik::Ref<StageObject>> _objects;   // top level, authored order
   std::vector<trovik::Ref<ItemObject>> _items;      // authored order
   ItemClamper _itemClamper;
+  // Shared with the stage objects, which may outlive this component when the
+  // scene is torn down.
+  std::shared_ptr<PictureAlternation> _pictureAlternations = std::make_shared<PictureAlternation>();
   bool _isGameStart = false;
   bool _isPlayingEvent = false;
   bool _isGameEnd = false;

@@ -28,7 +28,9 @@ void LevelManager::UseItem(const StageItemData& stageItemData) {
     if (auto* target = dynamic_cast<IItemUseObject*>(receiver.get())) target->UseItem(item);
 }
 
-void LevelManager::Update(float) {
+void LevelManager::Update(float deltaTime) {
+  // Objects alternate from the first frame to the last, whatever the game's phase.
+  _pictureAlternations->Tick(deltaTime, engine().treeVersion());
   // The bar pauses while the pointer is held, so an icon can be dragged; while
   // a list runs it does not, so a dragged icon snaps back and cannot be dropped.
   if (_isGameEnd || !_isGameStart) return;

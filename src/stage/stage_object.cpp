@@ -11,9 +11,17 @@ namespace TrovikEditor {
 using trovik::Vec2;
 using trovik::Vec3;
 
+StageObject::~StageObject() {
+  if (_alternation) _alternation->Remove(_alternationSlot);
+}
+
 void StageObject::Initialize(std::shared_ptr<const StageObjectData> objectData,
                              trovik::Ref<LevelManager> levelManager, trovik::Node& parent, trovik::Color stageColor) {
   _levelManager = std::move(levelManager);
+  if (!_alternation && _levelManager) {
+    _alternation = _levelManager->PictureAlternations();
+    _alternationSlot = _alternation->Add(*this);
+  }
   _objectData = std::move(objectData);
   _state = 0;
   const StageObjectData& data = *_objectData;
@@ -38,16 +46,17 @@ void StageObject::Initialize(std::shared_ptr<const StageObjectData> objectData,
   CacheAlternation();
 }
 
+void StageObject::Start() {
+  if (_alternation) _alternation->MarkStarted(_alternationSlot);
+}
+
 void StageObject::CacheAlternation() {
+  if (!_alternation) return;
   const StageObjectEventResources* state = CurrentState();
-  _alternates = state && state->_sprites.size() == 2;
-  if (!_alternates) {
-    _alternatePictures[0] = _alternatePictures[1] = nullptr;
-    return;
-  }
-  _alternationTime = state->animationTime;
-  _alternatePictures[0] = state->_sprites[0];
-  _alternatePictures[1] = state->_sprites[1];
+  if (state && state->_sprites.size() == 2)
+    _alternation->SetPictures(_alternationSlot, state->_sprites[0], state->_sprites[1], state->animationTime);
+  else
+    _alternation->ClearPictures(_alternationSlot);
 }
 
 const StageObjectEventResources* StageObject::CurrentState() const {
@@ -99,7 +108,7 @@ void StageObject::MoveStage(trovik::Node& stage, Vec3 position) {
 
 void StageObject::ChangeState(int num) {
   _state = num;
-  _animationTimer = 0;
+  if (_alternation) _alternation->RestartCount(_alternationSlot);
   CacheAlternation();
   const StageObjectEventResources* state = CurrentState();
   if (!state || state->_sprites.empty()) {
@@ -122,17 +131,5 @@ void StageObject::ChangeState(int num) {
 void StageObject::SetActive(bool value) { node().SetActive(value); }
 
 bool StageObject::activeSelf() const { return node().activeSelf(); }
-
-void StageObject::Update(float deltaTime) {
-  if (!_alternates) return;
-  _animationTimer += deltaTime;
-  if (!(_animationTimer > _alternationTime)) return;
-  _animationTimer = 0;
-  _spriteNumber = _spriteNumber == 0 ? 1 : 0;
-  const trovik::SpriteHandle& sprite = _alternatePictures[_spriteNumber];
-  trovik::Node& n = node();
-  n.EnsureImage().sprite = sprite;
-  if (sprite) n.setSize(Vec2{static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
-}
 
 }  // namespace TrovikEditor

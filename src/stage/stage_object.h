@@ -1,7 +1,8 @@
 // The runtime side of one authored stage object: the node the player sees and
 // taps. It holds the current state number, shows that state's picture,
-// alternates the two pictures of a two-picture state, and starts the first
-// matching list of its current state on a tap, a drop or the end of a pan.
+// alternates the two pictures of a two-picture state (counted in its level
+// manager's table, picture_alternation.h), and starts the first matching list
+// of its current state on a tap, a drop or the end of a pan.
 //
 // Its record lives in the run-time copy of the stage record, which it shares
 // ownership of, so it can never read a freed record.
@@ -16,6 +17,7 @@
 #include "engine/math.h"
 #include "stage/item_use_object.h"
 #include "stage/level_data.h"
+#include "stage/picture_alternation.h"
 
 namespace trovik {
 class Node;
@@ -27,11 +29,18 @@ class LevelManager;
 
 class StageObject : public trovik::Component, public IItemUseObject {
  public:
+  StageObject() = default;
+  ~StageObject() override;
+  StageObject(const StageObject&) = delete;
+  StageObject& operator=(const StageObject&) = delete;
+
   // Set-up at stage build: names, shows or hides, places and sizes the node
   // under `parent` and gives it its first picture. `objectData` is part of
   // the stage's play record (play_record.h), shared by every build of it.
   void Initialize(std::shared_ptr<const StageObjectData> objectData, trovik::Ref<LevelManager> levelManager,
                   trovik::Node& parent, trovik::Color stageColor);
+
+  void Start() override;
 
   // --- input and triggers --------------------------------------------------------
   std::uint8_t pointerEvents() const override { return static_cast<std::uint8_t>(trovik::PointerEventKind::Click); }
@@ -47,9 +56,6 @@ class StageObject : public trovik::Component, public IItemUseObject {
   void SetActive(bool value);
   bool activeSelf() const;
 
-  // Picture alternation of a two-picture state.
-  void Update(float deltaTime) override;
-
   // --- state ---------------------------------------------------------------------
   int State() const { return _state; }
   void SetState(int state) {
@@ -62,8 +68,10 @@ class StageObject : public trovik::Component, public IItemUseObject {
   void SetLayer(int layer) { _layer = layer; }
   std::vector<trovik::Ref<StageObject>>& ChildObjects() { return _childObjects; }
   const std::vector<trovik::Ref<StageObject>>& ChildObjects() const { return _childObjects; }
-  int SpriteNumber() const { return _spriteNumber; }
-  float AnimationTimer() const { return _animationTimer; }
+  // Which of the two alternating pictures is up (0 or 1).
+  int SpriteNumber() const { return _alternation ? _alternation->PictureNumber(_alternationSlot) : 0; }
+  // Time counted towards the next picture swap.
+  float AnimationTimer() const { return _alternation ? _alternation->Count(_alternationSlot) : 0; }
 
   // The current state, or null while `_state` names a state the object lacks.
   const StageObjectEventResources* CurrentState() const;
@@ -71,17 +79,15 @@ class StageObject : public trovik::Component, public IItemUseObject {
   const EventResources* FirstList(TrovikEventTrigger trigger) const;
 
  private:
+  friend class PictureAlternation;
   void StartList(const EventResources& list);
   // Copies the current state's two alternating pictures (if it has exactly
-  // two) out of the record, so that the per-frame update stays in this object.
+  // two) into the alternation table, so that a swap does not look into the record.
   void CacheAlternation();
 
-  float _animationTimer = 0;
-  int _spriteNumber = 0;
   int _state = 0;
-  bool _alternates = false;  // the current state has exactly two pictures
-  float _alternationTime = 0;
-  trovik::SpriteHandle _alternatePictures[2];
+  std::shared_ptr<PictureAlternation> _alternation;
+  PictureAlternation::Slot _alternationSlot = 0;
   int _layer = 0;
   std::shared_ptr<const StageObjectData> _objectData;
   std::vector<trovik::Ref<StageObject>> _childObjects;

@@ -175,6 +175,42 @@ class FrameWaiter : public Component {
   }
 };
 
+// Kept out of the frame's update walk, but still started.
+class StartOnly : public Component {
+ public:
+  StartOnly(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  void Start() override { j_.entries.push_back(tag_ + ".Start"); }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+// Inherits its update from Recorder: it must be updated like one.
+class InheritedUpdate : public Recorder {
+ public:
+  using Recorder::Recorder;
+};
+
+TEST_F(Lifecycle, OnlyTheUpdateOfItsOwnTypeOrABaseKeepsAComponentInTheFrameWalk) {
+  Node& root = engine->CreateRoot("Root");
+  root.AddComponent<StartOnly>(j, "S");
+  root.AddComponent<InheritedUpdate>(j, "I");
+  Node& later = root.AddChild("Later");
+  later.SetActive(false);
+  later.AddComponent<StartOnly>(j, "L");
+  StepFrames(2);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"I.Awake", "I.OnEnable", "S.Start", "I.Start", "I.Update",
+                                                 "I.Update"}));
+  j.entries.clear();
+  // Shown later, and alongside a component added after the first frames.
+  later.SetActive(true);
+  later.AddComponent<InheritedUpdate>(j, "J");
+  StepFrames(1);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"J.Awake", "J.OnEnable", "L.Start", "J.Start", "I.Update",
+                                                 "J.Update"}));
+}
+
 TEST_F(Lifecycle, RoutinesStartedDuringAFrameWaitFromThatFrame) {
   StepFrames(3);
   auto& waiter = engine->CreateRoot("Root").AddComponent<FrameWaiter>();

@@ -96,6 +96,32 @@ TEST_F(StageObjects, AZeroAnimationTimeFlipsEveryFrameAndOtherPictureCountsStayS
   EXPECT_EQ(three.node().image()->sprite, Sprite("frame_60x40.png"));
 }
 
+TEST_F(StageObjects, AHiddenObjectsCountWaitsAndADestroyedObjectLeavesTheOthersTheirOwn) {
+  auto sign = [&](std::string name) {
+    return Object(std::move(name), {}, 4, {State({Sprite("frame_60x40.png"), Sprite("frame_50x70.png")}, {}, 0.5f)});
+  };
+  StageObject& first = PlayOne(sign("First"), {sign("Hidden"), sign("Last")});
+  StageObject& hidden = *ObjectNamed("Hidden");
+  StageObject& last = *ObjectNamed("Last");
+  engine->Step(0.25);
+  hidden.SetActive(false);
+  engine->Step(0.25);
+  // The first object's count is given up while the others keep theirs.
+  first.node().Destroy();
+  engine->Step(0.25);
+  EXPECT_EQ(last.SpriteNumber(), 1);
+  EXPECT_EQ(last.AnimationTimer(), 0);
+  EXPECT_EQ(hidden.AnimationTimer(), 0.25f);
+  EXPECT_EQ(hidden.SpriteNumber(), 0);
+  hidden.SetActive(true);
+  engine->Step(0.25);
+  EXPECT_EQ(hidden.SpriteNumber(), 0);
+  engine->Step(0.25);
+  EXPECT_EQ(hidden.SpriteNumber(), 1);
+  EXPECT_EQ(hidden.node().image()->sprite, Sprite("frame_50x70.png"));
+  EXPECT_EQ(last.AnimationTimer(), 0.5f);
+}
+
 TEST_F(StageObjects, AStateChangeRestartsTheAlternationTimerButKeepsWhichPictureIsUp) {
   StageObject& sign = PlayOne(Object("Sign", {}, 4,
                                      {State({Sprite("frame_60x40.png"), Sprite("frame_50x70.png")}, {}, 0.5f),
