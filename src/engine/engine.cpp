@@ -363,8 +363,10 @@ bool PreciseInverse(const Affine2D& m) {
 // hit box misses the point (`inParent`: the point in the parent's space, when
 // that is known precisely enough) holds nothing that could be hit, so it is
 // passed over: the nodes found, and their order, are those of the full walk.
+// With `frontOnly` the walk ends at the first node found: the walk goes front
+// to back, so that is the front-most.
 void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::optional<Vec2>& inParent,
-                std::vector<Node*>& out) {
+                std::vector<Node*>& out, bool frontOnly) {
   if (!n.activeSelf()) return;
   if (inParent) {
     const Vec2 q = *inParent;
@@ -382,25 +384,35 @@ void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::opti
     }
   }
   if (!n.isMask() || inRect)
-    for (size_t i = n.childCount(); i-- > 0;) HitCollect(*n.child(i), m, p, inSelf, out);
+    for (size_t i = n.childCount(); i-- > 0;) {
+      HitCollect(*n.child(i), m, p, inSelf, out, frontOnly);
+      if (frontOnly && !out.empty()) return;
+    }
   if (n.acceptsPointer() && inRect) out.push_back(&n);
+}
+
+std::vector<Node*> Collect(const Engine& engine, const std::vector<Node*>& roots, Vec2 canvasPoint, bool frontOnly) {
+  std::vector<Node*> out;
+  const Vec2 size = engine.canvasSize();
+  const Affine2D canvas = Affine2D::Translate({size.x / 2, size.y / 2});
+  std::optional<Vec2> inCanvas;
+  if (Affine2D inv; canvas.Inverse(inv)) inCanvas = inv.Apply(canvasPoint);
+  for (size_t i = roots.size(); i-- > 0;) {
+    HitCollect(*roots[i], canvas, canvasPoint, inCanvas, out, frontOnly);
+    if (frontOnly && !out.empty()) break;
+  }
+  return out;
 }
 
 }  // namespace
 
 std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
-  std::vector<Node*> out;
-  const Affine2D canvas = Affine2D::Translate({config_.canvasSize.x / 2, config_.canvasSize.y / 2});
-  std::optional<Vec2> inCanvas;
-  if (Affine2D inv; canvas.Inverse(inv)) inCanvas = inv.Apply(canvasPoint);
-  auto roots = RootsInDrawOrder();
-  for (size_t i = roots.size(); i-- > 0;) HitCollect(*roots[i], canvas, canvasPoint, inCanvas, out);
-  return out;
+  return Collect(*this, RootsInDrawOrder(), canvasPoint, false);
 }
 
 Node* Engine::HitTest(Vec2 canvasPoint) const {
-  auto all = HitTestAll(canvasPoint);
-  return all.empty() ? nullptr : all.front();
+  const auto front = Collect(*this, RootsInDrawOrder(), canvasPoint, true);
+  return front.empty() ? nullptr : front.front();
 }
 
 // --- frame ------------------------------------------------------------------

@@ -140,7 +140,8 @@ void WalkEverything(Node& n, const Affine2D& parentToCanvas, Vec2 p, std::vector
 }
 
 // Random trees of mirrored, turned, scaled, anchored, masked and hidden nodes,
-// changed between tests: every answer is the full walk's.
+// changed between tests: every answer is the full walk's, and the front-most
+// hit is its first.
 TEST_F(HitTest, AnswersAreThoseOfTheWalkOverEveryNode) {
   std::mt19937 random(7);
   const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -163,6 +164,9 @@ TEST_F(HitTest, AnswersAreThoseOfTheWalkOverEveryNode) {
       std::vector<Node*> expected;
       WalkEverything(root(), canvas, p, expected);
       ASSERT_EQ(engine->HitTestAll(p), expected) << "round " << round << " at " << p.x << ", " << p.y;
+      // The front-most alone, from a walk that stops there.
+      ASSERT_EQ(engine->HitTest(p), expected.empty() ? nullptr : expected.front())
+          << "round " << round << " at " << p.x << ", " << p.y;
     }
     // Changes of every kind the boxes depend on, here and there in the tree.
     for (int c = 0; c < 40; ++c) {
