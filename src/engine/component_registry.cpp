@@ -39,6 +39,7 @@ void ComponentRegistry::Insert(const std::shared_ptr<ComponentType>& type) {
   }
   byName_.emplace(type->name, type);
   byType_.emplace(type->type, type);
+  ++*revision_;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {

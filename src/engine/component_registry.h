@@ -19,6 +19,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "engine/action_list.h"
 #include "engine/component.h"
 #include "engine/field_codec.h"
+#include "engine/field_plan.h"
 
 namespace trovik {
 
@@ -44,6 +46,11 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, FieldContext&, const std::string& where)> read;
   // The member's current value as JSON (debugging).
   std::function<nlohmann::json(const Component&)> write;
+  // Decodes authored JSON once for a scene's build plan (field_plan.h); null
+  // when the value does not read.
+  std::function<std::unique_ptr<const PreparedField>(const nlohmann::json&, FieldPrepareContext&,
+                                                     const std::string& where)>
+      prepare;
 };
 
 struct ComponentType {
@@ -109,7 +116,10 @@ struct HandlerArg<Node> {  // Node&: CallHandler refuses a dead node before the 
 template <class T>
 class ComponentTypeBuilder {
  public:
-  explicit ComponentTypeBuilder(std::shared_ptr<ComponentType> type) : type_(std::move(type)) {}
+  // `revision` (the registry's) moves on with every field or handler added.
+  explicit ComponentTypeBuilder(std::shared_ptr<ComponentType> type,
+                                std::shared_ptr<std::uint64_t> revision = nullptr)
+      : type_(std::move(type)), revision_(std::move(revision)) {}
 
   // A member the scene may set. Registering a field name again replaces it.
   template <class M, class C>
@@ -122,8 +132,12 @@ class ComponentTypeBuilder {
 
  private:
   void AddHandler(std::string name, HandlerArgKind kind, std::function<void(T&, const HandlerArgument&)> call);
+  void Changed() {
+    if (revision_) ++*revision_;
+  }
 
   std::shared_ptr<ComponentType> type_;
+  std::shared_ptr<std::uint64_t> revision_;
 };
 
 class ComponentRegistry {
@@ -162,11 +176,17 @@ class ComponentRegistry {
   // {"field": value, ...} of a live component's registered fields (debugging).
   nlohmann::json DescribeFields(const Component& component) const;
 
+  // Moves on whenever a type, field or handler is registered: what was
+  // resolved against the registry before (a scene's build plan) is stale.
+  std::uint64_t revision() const { return *revision_; }
+
  private:
   void Insert(const std::shared_ptr<ComponentType>& type);
 
   std::map<std::string, std::shared_ptr<ComponentType>, std::less<>> byName_;
   std::unordered_map<std::type_index, std::shared_ptr<ComponentType>> byType_;
+  // Shared with the type builders, which may be kept after Register returns.
+  std::shared_ptr<std::uint64_t> revision_ = std::make_shared<std::uint64_t>(0);
 };
 
 // Registers the engine's own components (Button) in a registry.
@@ -184,7 +204,7 @@ ComponentTypeBuilder<T> ComponentRegistry::Register(std::string typeName) {
   type->create = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
   type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   Insert(type);
-  return ComponentTypeBuilder<T>(std::move(type));
+  return ComponentTypeBuilder<T>(std::move(type), revision_);
 }
 
 template <class T>
@@ -203,8 +223,15 @@ ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Field(std::string name, M C::*
     if (const T* target = dynamic_cast<const T*>(&c)) return FieldCodec<M>::Write(target->*member);
     return nullptr;
   };
+  info.prepare = [member](const nlohmann::json& json, FieldPrepareContext& context,
+                          const std::string& where) -> std::unique_ptr<const PreparedField> {
+    typename FieldPlan<M>::Prepared value{};
+    if (!FieldPlan<M>::Prepare(json, value, context, where)) return nullptr;
+    return std::make_unique<PreparedMember<T, M>>(member, std::move(value));
+  };
   std::erase_if(type_->fields, [&](const FieldInfo& f) { return f.name == info.name; });
   type_->fields.push_back(std::move(info));
+  Changed();
   return *this;
 }
 
@@ -240,6 +267,7 @@ void ComponentTypeBuilder<T>::AddHandler(std::string name, HandlerArgKind kind,
   };
   std::erase_if(type_->handlers, [&](const auto& h) { return h->name == info->name; });
   type_->handlers.push_back(std::move(info));
+  Changed();
 }
 
 }  // namespace trovik

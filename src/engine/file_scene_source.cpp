@@ -26,6 +26,7 @@ FileSceneSource::FileSceneSource(Engine& engine, const std::string& buildListPat
   const nlohmann::json& scenes = json["scenes"];
   for (size_t i = 0; i < scenes.size(); ++i) {
     Entry entry;
+    entry.builder = std::make_unique<SceneRecordBuilder>(registry_);
     if (scenes[i].is_string() && !scenes[i].get_ref<const std::string&>().empty()) {
       entry.path = scenes[i].get<std::string>();
       const RecordHandle scene = engine.resources().LoadRecord(entry.path);
@@ -66,7 +67,7 @@ bool FileSceneSource::Build(Engine& engine, int buildIndex, Scene& scene) {
     scene.roots.clear();
     return false;
   }
-  if (!BuildSceneFromFile(engine, path, scene, registry_)) return false;
+  if (!BuildSceneFromFile(engine, path, scene, *scenes_[static_cast<size_t>(buildIndex)].builder)) return false;
   // The engine announced the scene under the build list's name.
   scene.name = scenes_[static_cast<size_t>(buildIndex)].name;
   return true;

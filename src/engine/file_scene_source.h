@@ -5,14 +5,18 @@
 //   { "scenes": ["Scenes/SdkLoad.json", "Scenes/Title.json", ...] }
 // The position in the list is the build index. A scene's name is the "name" of
 // its file, or the file's stem when the file has none or cannot be read.
+// Each listed scene keeps its own SceneRecordBuilder, so building a scene
+// again runs the plan its first build left (scene_file.h).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component_registry.h"
 #include "engine/scene.h"
+#include "engine/scene_file.h"
 
 namespace trovik {
 
@@ -46,6 +50,8 @@ class FileSceneSource : public SceneSource {
     std::string path;
     std::string name;
     bool unreadable = false;  // reported when the list was read
+    // Keeps the scene's build plan between builds.
+    std::unique_ptr<SceneRecordBuilder> builder;
   };
   ComponentRegistry& registry_;
   std::vector<Entry> scenes_;

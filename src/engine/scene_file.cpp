@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/json_keys.h"
 #include "engine/log.h"
+#include "engine/scene_plan.h"
 
 namespace trovik {
 
@@ -85,12 +87,17 @@ class PathStep {
 };
 
 // Builds one scene record: nodes and components first, then every field, so
-// that references may point at nodes and components authored later.
+// that references may point at nodes and components authored later. Given a
+// plan to fill, it writes down what it does, and when the build wrote no
+// error line prepares every field's value for the plan.
 class SceneBuilder final : public FieldContext {
  public:
-  SceneBuilder(Engine& engine, const Record& record, ComponentRegistry& registry)
+  SceneBuilder(Engine& engine, const Record& record, ComponentRegistry& registry, ScenePlan* plan = nullptr)
       : engine_(engine), record_(record), registry_(registry),
-        label_(record.path.empty() ? record.file.string() : record.path) {}
+        label_(record.path.empty() ? record.file.string() : record.path), plan_(plan) {}
+
+  // After a successful Build: whether the plan it was given is complete.
+  bool planned() const { return plan_ && planned_; }
 
   bool Build(Scene& out) {
     const json& top = record_.json;
@@ -115,34 +122,28 @@ class SceneBuilder final : public FieldContext {
     for (size_t i = 0; i < roots->size(); ++i) {
       const PathStep step(where_, "roots", i);
       const json& j = (*roots)[i];
-      if (IsNodeObject(j)) BuildNode(j, nullptr);
+      if (IsNodeObject(j)) BuildNode(j, nullptr, kNoNode);
     }
     for (const PendingFields& p : pending_) ReadFields(p);
 
     out.name = SceneNameOf(record_);
+    if (plan_ && errors_ == 0) {
+      plan_->sceneName = out.name;
+      planned_ = PrepareFields();
+    }
     out.roots = std::move(roots_);
     return true;
   }
 
   // --- FieldContext ---------------------------------------------------------------
 
-  Node* FindNode(std::string_view path) override {
-    const size_t slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (slash != std::string_view::npos && rest.empty()) return nullptr;  // "Canvas/"
-    for (const auto& root : roots_) {
-      if (root->name() != head) continue;
-      if (rest.empty()) return root.get();
-      if (Node* found = root->FindPath(rest)) return found;
-    }
-    return nullptr;
-  }
+  Node* FindNode(std::string_view path) override { return FindScenePath(roots_, path); }
 
   ResourceStore& resources() override { return engine_.resources(); }
   const ComponentRegistry& registry() const override { return registry_; }
 
   void Error(const std::string& where, std::string_view message) override {
+    ++errors_;
     if (where.empty())
       debug::LogError(fmt::format("Scene \"{}\": {}", label_, message));
     else
@@ -150,6 +151,25 @@ class SceneBuilder final : public FieldContext {
   }
 
  private:
+  // Reads the fields again for the plan, without lines: the build read them
+  // with none.
+  class Preparer final : public FieldPrepareContext {
+   public:
+    explicit Preparer(SceneBuilder& builder) : builder_(builder) {}
+    size_t NodeIndex(const Node& node) const override {
+      const auto it = builder_.planIndex_.find(&node);
+      return it == builder_.planIndex_.end() ? kNoNode : it->second;
+    }
+    Node* FindNode(std::string_view path) override { return builder_.FindNode(path); }
+    ResourceStore& resources() override { return builder_.resources(); }
+    const ComponentRegistry& registry() const override { return builder_.registry(); }
+    void Error(const std::string&, std::string_view) override { failed = true; }
+    bool failed = false;
+
+   private:
+    SceneBuilder& builder_;
+  };
+
   struct PendingFields {
     Component* component;
     const ComponentType* type;
@@ -186,39 +206,69 @@ class SceneBuilder final : public FieldContext {
 
   // Builds the node authored as `j` (at where_) as a child of `parent`, or as
   // a root when there is none.
-  void BuildNode(const json& j, Node* parent) {
+  // The plan's step for a node is written as the node is built; its index is
+  // the node's place in the plan (kNoNode without a plan).
+  void BuildNode(const json& j, Node* parent, size_t parentIndex) {
     const Keys keys(j, kNodeKeys);
     std::string name = "Node";
     Read(keys, node_key::name, name);
+    ScenePlan::NodeStep* step = nullptr;
+    size_t index = kNoNode;
+    if (plan_) {
+      index = plan_->nodes.size();
+      step = &plan_->nodes.emplace_back();
+      step->name = name;
+      step->parent = parentIndex;
+    }
     Node& node =
         parent ? parent->AddChild(std::move(name)) : *roots_.emplace_back(std::make_unique<Node>(std::move(name)));
+    if (plan_) planIndex_.emplace(&node, index);
     ReportUnknownKeys(keys);
 
     bool active = true;
-    if (Read(keys, node_key::active, active)) node.SetActive(active);
+    if (Read(keys, node_key::active, active)) {
+      node.SetActive(active);
+      if (step) step->active = active;
+    }
     int sortOrder = 0;
-    if (Read(keys, node_key::sortOrder, sortOrder)) node.setSortOrder(sortOrder);
+    if (Read(keys, node_key::sortOrder, sortOrder)) {
+      node.setSortOrder(sortOrder);
+      if (step) step->sortOrder = sortOrder;
+    }
 
-    ReadPlacement(node, keys, parent == nullptr);
+    ReadPlacement(node, keys, parent == nullptr, step);
     Vec3 scale{1, 1, 1};
     if (Read(keys, node_key::scale, scale)) {
       if (keys[node_key::scale]->size() == 2) scale.z = 1;
       node.setLocalScale(scale);
+      if (step) step->scale = scale;
     }
     float rotation = 0;
-    if (Read(keys, node_key::rotation, rotation)) node.setRotation(rotation);
+    if (Read(keys, node_key::rotation, rotation)) {
+      node.setRotation(rotation);
+      if (step) step->rotation = rotation;
+    }
 
-    ReadImage(node, keys[node_key::image]);
-    ReadText(node, keys[node_key::text]);
+    ReadImage(node, keys[node_key::image], step);
+    ReadText(node, keys[node_key::text], step);
     bool flag = false;
-    if (Read(keys, node_key::mask, flag)) node.setMask(flag);
-    if (Read(keys, node_key::showMaskGraphic, flag)) node.setShowMaskGraphic(flag);
+    if (Read(keys, node_key::mask, flag)) {
+      node.setMask(flag);
+      if (step) step->mask = flag;
+    }
+    if (Read(keys, node_key::showMaskGraphic, flag)) {
+      node.setShowMaskGraphic(flag);
+      if (step) step->showMaskGraphic = flag;
+    }
 
-    ReadComponents(node, keys[node_key::components]);
+    ReadComponents(node, keys[node_key::components], step);
     const bool handlesPointer = std::any_of(node.components().begin(), node.components().end(),
                                             [](const auto& c) { return c->pointerEvents() != 0; });
     node.setAcceptsPointer(handlesPointer);
-    if (Read(keys, node_key::acceptsPointer, flag)) node.setAcceptsPointer(flag);
+    if (Read(keys, node_key::acceptsPointer, flag)) {
+      node.setAcceptsPointer(flag);
+      if (step) step->acceptsPointer = flag;
+    }
 
     const json* children = keys[node_key::children];
     if (!children) return;
@@ -229,11 +279,11 @@ class SceneBuilder final : public FieldContext {
     for (size_t i = 0; i < children->size(); ++i) {
       const PathStep step(where_, "children", i);
       const json& c = (*children)[i];
-      if (IsNodeObject(c)) BuildNode(c, &node);
+      if (IsNodeObject(c)) BuildNode(c, &node, index);
     }
   }
 
-  void ReadPlacement(Node& node, const Keys<node_key::count>& keys, bool isRoot) {
+  void ReadPlacement(Node& node, const Keys<node_key::count>& keys, bool isRoot, ScenePlan::NodeStep* step) {
     const bool anchored = keys[node_key::anchorMin] || keys[node_key::anchorMax] || keys[node_key::offsetMin] ||
                           keys[node_key::offsetMax];
     const bool centred = keys[node_key::position] || keys[node_key::size];
@@ -252,16 +302,26 @@ class SceneBuilder final : public FieldContext {
       Read(keys, node_key::offsetMax, offsetMax);
       node.setAnchors(anchorMin, anchorMax);
       node.setOffsets(offsetMin, offsetMax);
+      if (step) {
+        step->anchored = true;
+        step->anchorMin = anchorMin;
+        step->anchorMax = anchorMax;
+        step->offsetMin = offsetMin;
+        step->offsetMax = offsetMax;
+      }
       return;
     }
     Vec2 size = isRoot ? engine_.canvasSize() : node.size();
-    Read(keys, node_key::size, size);
+    if (Read(keys, node_key::size, size) && step) step->size = size;
     node.setOffsets(size * -0.5f, size * 0.5f);
     Vec3 position{};
-    if (Read(keys, node_key::position, position)) node.setLocalPosition(position);
+    if (Read(keys, node_key::position, position)) {
+      node.setLocalPosition(position);
+      if (step) step->position = position;
+    }
   }
 
-  void ReadImage(Node& node, const json* authored) {
+  void ReadImage(Node& node, const json* authored, ScenePlan::NodeStep* nodeStep) {
     if (!authored || authored->is_null()) return;
     const PathStep step(where_, "image");
     if (!authored->is_object()) {
@@ -272,10 +332,18 @@ class SceneBuilder final : public FieldContext {
     ReportUnknownKeys(keys);
     Image& image = node.EnsureImage();
     Read(keys, image_key::sprite, image.sprite);  // a missing sprite leaves a plain-colour image
-    Read(keys, image_key::color, image.color);
-    Read(keys, image_key::enabled, image.enabled);
+    const bool color = Read(keys, image_key::color, image.color);
+    const bool enabled = Read(keys, image_key::enabled, image.enabled);
     bool nativeSize = false;
-    if (Read(keys, image_key::nativeSize, nativeSize) && nativeSize && image.sprite) {
+    const bool sized = Read(keys, image_key::nativeSize, nativeSize);
+    if (nodeStep) {
+      ScenePlan::ImageStep& planned = nodeStep->image.emplace();
+      if (const json* sprite = keys[image_key::sprite]) planned.sprite = *sprite;
+      if (color) planned.color = image.color;
+      if (enabled) planned.enabled = image.enabled;
+      planned.nativeSize = sized && nativeSize;
+    }
+    if (sized && nativeSize && image.sprite) {
       if (node.anchorMin() != node.anchorMax())
         ErrorAt("nativeSize", "needs a node anchored at a point (anchorMin equal to anchorMax)");
       else
@@ -283,7 +351,7 @@ class SceneBuilder final : public FieldContext {
     }
   }
 
-  void ReadText(Node& node, const json* authored) {
+  void ReadText(Node& node, const json* authored, ScenePlan::NodeStep* nodeStep) {
     if (!authored || authored->is_null()) return;
     const PathStep step(where_, "text");
     if (!authored->is_object()) {
@@ -293,24 +361,29 @@ class SceneBuilder final : public FieldContext {
     const Keys keys(*authored, kTextKeys);
     ReportUnknownKeys(keys);
     TextLabel& text = node.EnsureText();
-    Read(keys, text_key::text, text.text);
+    ScenePlan::TextStep* planned = nodeStep ? &nodeStep->text.emplace() : nullptr;
+    if (Read(keys, text_key::text, text.text) && planned) planned->text = text.text;
     Read(keys, text_key::font, text.font);
-    Read(keys, text_key::size, text.fontSize);
-    Read(keys, text_key::color, text.color);
-    Read(keys, text_key::lineSpacing, text.lineSpacing);
-    Read(keys, text_key::enabled, text.enabled);
+    if (Read(keys, text_key::size, text.fontSize) && planned) planned->size = text.fontSize;
+    if (Read(keys, text_key::color, text.color) && planned) planned->color = text.color;
+    if (Read(keys, text_key::lineSpacing, text.lineSpacing) && planned) planned->lineSpacing = text.lineSpacing;
+    if (Read(keys, text_key::enabled, text.enabled) && planned) planned->enabled = text.enabled;
+    if (planned)
+      if (const json* font = keys[text_key::font]) planned->font = *font;
     std::string alignment;
     if (Read(keys, text_key::alignment, alignment)) {
       const auto found = std::find_if(kAlignments.begin(), kAlignments.end(),
                                       [&](const auto& a) { return a.first == alignment; });
-      if (found != kAlignments.end())
+      if (found != kAlignments.end()) {
         text.alignment = found->second;
-      else
+        if (planned) planned->alignment = found->second;
+      } else {
         ErrorAt("alignment", fmt::format("unknown alignment \"{}\"", alignment));
+      }
     }
   }
 
-  void ReadComponents(Node& node, const json* list) {
+  void ReadComponents(Node& node, const json* list, ScenePlan::NodeStep* nodeStep) {
     if (!list) return;
     if (!list->is_array()) {
       ErrorAt("components", ExpectedMessage("an array of components", *list));
@@ -338,7 +411,10 @@ class SceneBuilder final : public FieldContext {
       }
       std::unique_ptr<Component> component = type->create();
       bool enabled = true;
-      if (Read(keys, component_key::enabled, enabled)) component->setEnabled(enabled);
+      const bool enabledAuthored = Read(keys, component_key::enabled, enabled);
+      if (enabledAuthored) component->setEnabled(enabled);
+      if (nodeStep)
+        nodeStep->components.push_back({type, enabledAuthored ? std::optional<bool>(enabled) : std::nullopt});
       Component& added = node.AddComponent(std::move(component));
       const json* fields = keys[component_key::fields];
       if (!fields) continue;
@@ -364,6 +440,29 @@ class SceneBuilder final : public FieldContext {
     }
   }
 
+  // Every component's fields as values for the plan, in the order the build
+  // set them. False when one of them cannot be prepared.
+  bool PrepareFields() {
+    Preparer preparer(*this);
+    for (const PendingFields& p : pending_) {
+      ScenePlan::FieldsStep& planned = plan_->fields.emplace_back();
+      PreparedComponent at;
+      if (!PrepareComponentPosition(p.component, preparer, at) || at.node == kNoNode) return false;
+      planned.node = at.node;
+      planned.component = at.position;
+      where_ = p.where;
+      for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+        const PathStep step(where_, it.key());
+        const FieldInfo* field = p.type->FindField(it.key());
+        if (!field || !field->prepare) return false;
+        std::unique_ptr<const PreparedField> prepared = field->prepare(it.value(), preparer, where_);
+        if (!prepared || preparer.failed) return false;
+        planned.fields.push_back(std::move(prepared));
+      }
+    }
+    return true;
+  }
+
   Engine& engine_;
   const Record& record_;
   ComponentRegistry& registry_;
@@ -372,6 +471,10 @@ class SceneBuilder final : public FieldContext {
   std::string where_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<PendingFields> pending_;
+  size_t errors_ = 0;  // lines written
+  ScenePlan* plan_;    // the plan being written down, or null
+  bool planned_ = false;
+  std::unordered_map<const Node*, size_t> planIndex_;  // a built node's place in the plan
 };
 
 }  // namespace
@@ -393,14 +496,65 @@ bool BuildSceneFromRecord(Engine& engine, const Record& record, Scene& out, Comp
   return false;
 }
 
-bool BuildSceneFromFile(Engine& engine, const std::string& path, Scene& out, ComponentRegistry& registry) {
-  const RecordHandle record = engine.resources().LoadRecord(path);
+namespace {
+
+RecordHandle LoadSceneRecord(Engine& engine, const std::string& path, Scene& out) {
+  RecordHandle record = engine.resources().LoadRecord(path);
   if (!record) {
     debug::LogError(fmt::format("Scene \"{}\": the file cannot be read", path));
     out.roots.clear();
+  }
+  return record;
+}
+
+}  // namespace
+
+bool BuildSceneFromFile(Engine& engine, const std::string& path, Scene& out, ComponentRegistry& registry) {
+  const RecordHandle record = LoadSceneRecord(engine, path, out);
+  return record && BuildSceneFromRecord(engine, *record, out, registry);
+}
+
+bool BuildSceneFromFile(Engine& engine, const std::string& path, Scene& out, SceneRecordBuilder& builder) {
+  const RecordHandle record = LoadSceneRecord(engine, path, out);
+  return record && builder.Build(engine, record, out);
+}
+
+// --- SceneRecordBuilder ------------------------------------------------------------
+
+SceneRecordBuilder::SceneRecordBuilder(ComponentRegistry& registry) : registry_(registry) {}
+SceneRecordBuilder::~SceneRecordBuilder() = default;
+
+bool SceneRecordBuilder::Build(Engine& engine, const RecordHandle& record, Scene& out) {
+  if (!record) {
+    out.roots.clear();
     return false;
   }
-  return BuildSceneFromRecord(engine, *record, out, registry);
+  if (record != record_ || registry_.revision() != revision_) {
+    record_ = record;
+    revision_ = registry_.revision();
+    plan_.reset();
+    slowOnly_ = false;
+  } else if (plan_) {
+    if (RunScenePlan(*plan_, engine, registry_, out)) return true;
+    // Something the plan took as read has changed (a picture gone, say): the
+    // slow build writes what a build writes, now and from now on.
+    plan_.reset();
+    slowOnly_ = true;
+  }
+  if (slowOnly_) return BuildSceneFromRecord(engine, *record, out, registry_);
+
+  auto plan = std::make_unique<ScenePlan>();
+  SceneBuilder builder(engine, *record, registry_, plan.get());
+  if (!builder.Build(out)) {
+    out.roots.clear();
+    slowOnly_ = true;
+    return false;
+  }
+  if (builder.planned())
+    plan_ = std::move(plan);
+  else
+    slowOnly_ = true;
+  return true;
 }
 
 }  // namespace trovik

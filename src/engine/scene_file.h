@@ -85,6 +85,8 @@
 // the engine attaches the roots, which runs Awake with every field already set.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/component_registry.h"
@@ -105,6 +107,41 @@ bool BuildSceneFromRecord(Engine& engine, const Record& record, Scene& out,
 // builds it. False when the file cannot be read or parsed, or is unusable.
 bool BuildSceneFromFile(Engine& engine, const std::string& path, Scene& out,
                         ComponentRegistry& registry = ComponentRegistry::Global());
+
+struct ScenePlan;
+
+// Builds one scene record again and again (the scene a stage checker replays
+// thousands of times, the game's scenes as they are loaded anew), each build
+// making the same tree BuildSceneFromRecord makes and writing the same lines.
+// The first build of a record reads it as BuildSceneFromRecord does and, when
+// it wrote no error line, keeps a plan of what it did (scene_plan.h); later
+// builds of the same record run the plan instead of reading the JSON again.
+// A record whose first build wrote an error line, or that the plan cannot
+// represent, is built the slow way every time, and so is one whose plan met
+// something a build would report (a picture gone from the store). Another
+// record, or anything registered in the registry since, starts afresh.
+class SceneRecordBuilder {
+ public:
+  explicit SceneRecordBuilder(ComponentRegistry& registry = ComponentRegistry::Global());
+  ~SceneRecordBuilder();
+  SceneRecordBuilder(const SceneRecordBuilder&) = delete;
+  SceneRecordBuilder& operator=(const SceneRecordBuilder&) = delete;
+
+  // As BuildSceneFromRecord.
+  bool Build(Engine& engine, const RecordHandle& record, Scene& out);
+  // Whether the next build of the record last built runs its plan.
+  bool planned() const { return plan_ != nullptr; }
+
+ private:
+  ComponentRegistry& registry_;
+  RecordHandle record_;  // kept, so that its identity stays its own
+  std::uint64_t revision_ = 0;
+  std::unique_ptr<const ScenePlan> plan_;
+  bool slowOnly_ = false;
+};
+
+// BuildSceneFromFile through a builder kept for that file.
+bool BuildSceneFromFile(Engine& engine, const std::string& path, Scene& out, SceneRecordBuilder& builder);
 
 // The scene name a record declares, else the stem of its path ("Scenes/Title.json" -> "Title").
 std::string SceneNameOf(const Record& record);
