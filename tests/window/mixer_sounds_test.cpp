@@ -54,7 +54,10 @@ TEST_F(MixerSoundTest, EveryLayoutTheChecksTakePlaysAsEffectAndAsMusic) {
       for (const std::uint32_t rate : {8000u, 44100u, 192000u}) {
         const std::string name = fmt::format("c{}_t{}_b{}_r{}.wav", channels, tag, bits, rate);
         SCOPED_TRACE(name);
-        const AudioClipHandle clip = Clip(name, Wave({.tag = tag, .channels = channels, .rate = rate, .bits = bits}, 64));
+        // A tenth of a second: a clip of a few samples can wrap round its loop
+        // on the mixer's thread just as the check below asks whether it plays.
+        const AudioClipHandle clip =
+            Clip(name, Wave({.tag = tag, .channels = channels, .rate = rate, .bits = bits}, rate / 10));
         audio_->PlaySe(clip, 1, 0, 1, true, nullptr);
         EXPECT_EQ(Mix_Playing(-1), 1);
         Mix_HaltChannel(-1);
