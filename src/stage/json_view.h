@@ -94,6 +94,10 @@ class RecordKeys {
 
 class NlohmannJsonView {
  public:
+  // A value does not know where it lies in its document: whoever walks the
+  // document keeps the path.
+  static constexpr bool kKnowsItsPath = false;
+
   explicit NlohmannJsonView(const nlohmann::json& json) : json_(&json) {}
 
   bool IsNull() const { return json_->is_null(); }
@@ -131,11 +135,11 @@ class NlohmannJsonView {
     friend class NlohmannJsonView;
     std::array<const nlohmann::json*, N> values_{};
   };
-  template <size_t N>
-  Gathered<N> Gather(const RecordKeys<N>& keys) const {
+  template <const auto& Keys, size_t N = std::remove_cvref_t<decltype(Keys)>::size()>
+  Gathered<N> Gather() const {
     Gathered<N> found;
     for (size_t i = 0; i < N; ++i) {
-      const auto it = json_->find(keys.key(i));
+      const auto it = json_->find(Keys.key(i));
       if (it != json_->end()) found.values_[i] = &*it;
     }
     return found;
@@ -189,6 +193,36 @@ class SimdJsonView {
     return {parser.doc.tape.get(), parser.doc.string_buf.get()};
   }
   static SimdJsonView Root(const Document& document) { return SimdJsonView(document, document.tape + 1); }
+
+  // A value's place in its document can be found again from the tape, so the
+  // path need not be kept while the document is walked.
+  static constexpr bool kKnowsItsPath = true;
+  // Calls `key(name)` or `index(i)` for each step of the path from the root
+  // down to this value: the member or element whose extent holds it, level by
+  // level. Only for error lines, so it may walk whole lists.
+  template <class OnKey, class OnIndex>
+  void EachStepFromRoot(OnKey&& key, OnIndex&& index) const {
+    for (const std::uint64_t* at = document_->tape + 1; at != word_;) {
+      const char kind = static_cast<char>(*at >> 56);
+      if (kind != '{' && kind != '[') return;
+      const std::uint64_t* inner = nullptr;
+      size_t i = 0;
+      for (const std::uint64_t *member = at + 1, *end = document_->tape + static_cast<std::uint32_t>(*at) - 1;
+           member < end; ++i) {
+        const std::uint64_t* value = kind == '{' ? member + 1 : member;
+        const std::uint64_t* next = After(value);
+        if (word_ >= value && word_ < next) {
+          inner = value;
+          if (kind == '{') key(StringAt(member));
+          else index(i);
+          break;
+        }
+        member = next;
+      }
+      if (!inner) return;
+      at = inner;
+    }
+  }
 
   bool IsNull() const { return Kind() == 'n'; }
   bool IsObject() const { return Kind() == '{'; }
@@ -245,11 +279,11 @@ class SimdJsonView {
   };
   // One pass over the members: each key is matched with one hash and one
   // comparison, and a later duplicate replaces an earlier one.
-  template <size_t N>
-  Gathered<N> Gather(const RecordKeys<N>& keys) const {
+  template <const auto& Keys, size_t N = std::remove_cvref_t<decltype(Keys)>::size()>
+  [[gnu::always_inline]] Gathered<N> Gather() const {
     Gathered<N> found(*document_);
     for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at + 1)) {
-      if (const size_t i = keys.IndexOf(StringAt(at)); i < N) {
+      if (const size_t i = Keys.IndexOf(StringAt(at)); i < N) {
         found.values_[i] = at + 1;
         found.present_ |= std::uint64_t{1} << i;
       }
@@ -270,12 +304,10 @@ class SimdJsonView {
       default: return false;
     }
   }
-  size_t Size() const {
+  [[gnu::always_inline]] size_t Size() const {
     // The tape keeps a count only up to its saturated value; beyond, it is counted.
-    if (const size_t count = *word_ >> 32 & kCountMask; count < kCountMask) return count;
-    size_t count = 0;
-    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at)) ++count;
-    return count;
+    if (const size_t count = *word_ >> 32 & kCountMask; count < kCountMask) [[likely]] return count;
+    return CountElements();
   }
   // Calls `visit(index, element)` for each array element in order.
   template <class F>
@@ -291,19 +323,27 @@ class SimdJsonView {
 
   SimdJsonView(const Document& document, const std::uint64_t* word) : word_(word), document_(&document) {}
 
-  char Kind() const { return static_cast<char>(*word_ >> 56); }
+  [[gnu::noinline]] size_t CountElements() const {
+    size_t count = 0;
+    for (const std::uint64_t *at = word_ + 1, *end = Close(); at < end; at = After(at)) ++count;
+    return count;
+  }
+
+  [[gnu::always_inline]] char Kind() const { return static_cast<char>(*word_ >> 56); }
   // A number's bits are in the word after its own.
   template <class T>
-  T Payload() const {
+  [[gnu::always_inline]] T Payload() const {
     static_assert(sizeof(T) == sizeof(std::uint64_t));
     T value;
     std::memcpy(&value, word_ + 1, sizeof value);
     return value;
   }
   // An array's or object's closing word.
-  const std::uint64_t* Close() const { return document_->tape + static_cast<std::uint32_t>(*word_) - 1; }
+  [[gnu::always_inline]] const std::uint64_t* Close() const {
+    return document_->tape + static_cast<std::uint32_t>(*word_) - 1;
+  }
   // The value after the one at `at`.
-  const std::uint64_t* After(const std::uint64_t* at) const {
+  [[gnu::always_inline]] const std::uint64_t* After(const std::uint64_t* at) const {
     const std::uint64_t word = *at;
     switch (static_cast<char>(word >> 56)) {
       case '[':
@@ -314,7 +354,7 @@ class SimdJsonView {
       default: return at + 1;
     }
   }
-  std::string_view StringAt(const std::uint64_t* at) const {
+  [[gnu::always_inline]] std::string_view StringAt(const std::uint64_t* at) const {
     const std::uint8_t* text = document_->strings + (*at & kValueMask);
     std::uint32_t length;
     std::memcpy(&length, text, sizeof length);

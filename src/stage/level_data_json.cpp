@@ -99,16 +99,22 @@ class UsedResources {
   };
   size_t Mask() const { return slots_.size() - 1; }
   static size_t HashOf(std::string_view name) {
+    // Fixed-size copies, so that no call to memcpy is made; a short name is
+    // read a byte at a time.
     const auto word = [&](size_t at) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, name.data() + at, std::min<size_t>(8, name.size() - at));
+      std::uint64_t w;
+      std::memcpy(&w, name.data() + at, sizeof w);
       return w;
     };
     constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = (name.size() + 1) * kMix;
-    if (!name.empty()) {
+    if (name.size() >= 8) {
       h = (h ^ word(0)) * kMix;
       if (name.size() > 8) h = (h ^ word(name.size() - 8)) * kMix;
+    } else if (!name.empty()) {
+      std::uint64_t w = 0;
+      for (size_t i = 0; i < name.size(); ++i) w |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+      h = (h ^ w) * kMix;
     }
     return static_cast<size_t>(h ^ (h >> 31));
   }
@@ -124,9 +130,11 @@ class UsedResources {
   size_t used_ = 0;
 };
 
-// Decodes one stage record, keeping the JSON field path of the value being
-// read so that an error line can say where the problem is. `View` is one of
-// the parsed-JSON views of json_view.h; the rules and texts are the same for both.
+// Decodes one stage record. An error line says where in the record the
+// problem is: a view that knows its place gives the path when a line is
+// written; for one that does not, the decoder keeps the JSON field path of
+// the value being read. `View` is one of the parsed-JSON views of
+// json_view.h; the rules and texts are the same for both.
 template <class View>
 class Decoder {
  public:
@@ -143,15 +151,15 @@ class Decoder {
   Decoder& operator=(const Decoder&) = delete;
 
   LevelData Level(View j) {
-    if (!j.IsObject()) Refuse("expected a JSON object (a stage record)");
+    if (!j.IsObject()) Refuse(j, "expected a JSON object (a stage record)");
     const Members<kLevelKeys> fields(j);
     LevelData l;
-    Field(fields, "_version", l._version, &Decoder::String);
-    Field(fields, "_stageNumber", l._stageNumber, &Decoder::Int);
-    Field(fields, "_stageColor", l._stageColor, &Decoder::Colour);
-    Field(fields, "_playerData", l._playerData, &Decoder::Player);
-    Field(fields, "_backGround", l._backGround, &Decoder::Sprite);
-    Field(fields, "_stageSelectImage", l._stageSelectImage, &Decoder::Sprite);
+    Field<&Decoder::String>(fields, "_version", l._version);
+    Field<&Decoder::Int>(fields, "_stageNumber", l._stageNumber);
+    Field<&Decoder::Colour>(fields, "_stageColor", l._stageColor);
+    Field<&Decoder::Player>(fields, "_playerData", l._playerData);
+    Field<&Decoder::Sprite>(fields, "_backGround", l._backGround);
+    Field<&Decoder::Sprite>(fields, "_stageSelectImage", l._stageSelectImage);
     ListField<&Decoder::Item>(fields, "_stageItems", l._stageItems);
     const std::optional<Block> objects = ObjectListField(fields, "_stageObjects");
     ListField<&Decoder::Step>(fields, "_startEventContainers", l._startEventContainers);
@@ -162,10 +170,13 @@ class Decoder {
   }
 
  private:
-  // One step of the field path: a key (one of the decoder's own literals), or
-  // an index into a list when `key` is null. The path is a fixed array in the
-  // decoder that scopes push onto and pop off; its text is only put together
-  // for an error line, so a clean record costs no string work per value.
+  // One step of the field path kept for a view that does not know its place:
+  // a key (one of the decoder's own literals), or an index into a list when
+  // `key` is null. The path is a fixed array in the decoder that scopes push
+  // onto and pop off; its text is only put together for an error line, so a
+  // clean record costs no string work per value. For simdjson's tape the
+  // scopes are empty and cost nothing: a stage file pushed and popped a path
+  // step for nearly every value.
   struct Segment {
     const char* key;
     size_t lengthOrIndex;
@@ -189,38 +200,65 @@ class Decoder {
     Decoder& decoder_;
   };
 
-  // Returned as prvalues, so each scope is built in place where it is held.
-  [[nodiscard]] Scope Key(std::string_view key) { return Scope(*this, Segment{key.data(), key.size()}); }
-  [[nodiscard]] Scope Index(size_t index) { return Scope(*this, Segment{nullptr, index}); }
+  // Stands for a scope where the view gives the path itself.
+  struct NoScope {
+    ~NoScope() {}  // user-provided, so that a held one is not an unused variable
+  };
 
-  std::string PathText() const {
+  // Returned as prvalues, so each scope is built in place where it is held.
+  [[nodiscard]] auto Key(std::string_view key) {
+    if constexpr (View::kKnowsItsPath) return NoScope{};
+    else return Scope(*this, Segment{key.data(), key.size()});
+  }
+  [[nodiscard]] auto Index(size_t index) {
+    if constexpr (View::kKnowsItsPath) return NoScope{};
+    else return Scope(*this, Segment{nullptr, index});
+  }
+
+  // The path of `at` (the value being read), as "a.b[2].c".
+  std::string PathText(View at) const {
     std::string text;
-    for (size_t i = 0; i < pathSteps_; ++i) {
-      const Segment& segment = path_[i];
-      if (!segment.key) {
-        text += fmt::format("[{}]", segment.lengthOrIndex);
-      } else {
-        if (!text.empty()) text += '.';
-        text.append(segment.key, segment.lengthOrIndex);
+    const auto key = [&](std::string_view name) {
+      if (!text.empty()) text += '.';
+      text += name;
+    };
+    const auto index = [&](size_t i) { text += fmt::format("[{}]", i); };
+    if constexpr (View::kKnowsItsPath) {
+      at.EachStepFromRoot(key, index);
+    } else {
+      for (size_t i = 0; i < pathSteps_; ++i) {
+        const Segment& segment = path_[i];
+        if (segment.key) key({segment.key, segment.lengthOrIndex});
+        else index(segment.lengthOrIndex);
       }
     }
     return text;
   }
 
-  std::string Line(std::string_view what) const {
-    if (pathSteps_ == 0) return fmt::format("Stage {}: {}", Quote(source_), what);
-    return fmt::format("Stage {}: {}: {}", Quote(source_), PathText(), what);
+  std::string Line(View at, std::string_view what) const {
+    const std::string path = PathText(at);
+    if (path.empty()) return fmt::format("Stage {}: {}", Quote(source_), what);
+    return fmt::format("Stage {}: {}: {}", Quote(source_), path, what);
   }
-  [[noreturn]] void Refuse(std::string_view what) const { throw Refusal{Line(what)}; }
-  // An error that does not refuse the record.
-  void Report(std::string_view what) const { trovik::debug::LogError(Line(what)); }
+  // A refusal of the value `at`. Out of line and cold, so that the value
+  // readers they end stay small enough to be inlined where they are used.
+  [[noreturn, gnu::cold, gnu::noinline]] void Refuse(View at, std::string_view what) const {
+    throw Refusal{Line(at, what)};
+  }
+  template <class... Args>
+  [[noreturn, gnu::cold, gnu::noinline]] void RefuseWith(View at, fmt::format_string<Args...> what,
+                                                         Args&&... args) const {
+    Refuse(at, fmt::format(what, std::forward<Args>(args)...));
+  }
+  // An error in the value `at` that does not refuse the record.
+  void Report(View at, std::string_view what) const { trovik::debug::LogError(Line(at, what)); }
 
   // A record's members under the keys it reads. The keys are a template
   // argument so that each lookup by a literal key folds to its index.
   template <const auto& Keys>
   class Members {
    public:
-    explicit Members(View j) : found_(j.Gather(Keys)) {}
+    explicit Members(View j) : found_(j.template Gather<Keys>()) {}
     [[gnu::always_inline]] std::optional<View> Find(std::string_view key) const {
       const size_t i = Keys.IndexOfKey(key);
       assert(i < kCount && Keys.key(i) == key && "every key a record reads is in its key list");
@@ -229,17 +267,17 @@ class Decoder {
 
    private:
     static constexpr size_t kCount = std::remove_cvref_t<decltype(Keys)>::size();
-    decltype(std::declval<View>().Gather(Keys)) found_;
+    decltype(std::declval<View>().template Gather<Keys>()) found_;
   };
 
   // Decodes the value under `key` into `out`; a missing key or null keeps the
   // default already in `out`.
-  template <class Fields, class T, class R>
-  void Field(const Fields& object, std::string_view key, T& out, R (Decoder::*decode)(View)) {
+  template <auto Decode, class Fields, class T>
+  void Field(const Fields& object, std::string_view key, T& out) {
     const auto value = object.Find(key);
     if (!value || value->IsNull()) return;
     const auto scope = Key(key);
-    out = (this->*decode)(*value);
+    out = (this->*Decode)(*value);
   }
 
   // The same for a list whose items `Item` decodes. False when the list is
@@ -250,21 +288,23 @@ class Decoder {
     const auto value = object.Find(key);
     if (!value || value->IsNull()) return false;
     const auto scope = Key(key);
-    out = ListOf<Item>(*value);
+    FillList<Item>(*value, out);
     return true;
   }
 
-  template <auto Item>
-  auto ListOf(View j) {
-    using T = std::decay_t<std::invoke_result_t<decltype(Item), Decoder&, View>>;
-    if (!j.IsArray()) Refuse("expected an array");
-    std::vector<T> out;
-    out.reserve(j.Size());
+  // The list's elements replace those of `out`, which is sized once from the
+  // element count (an empty list makes no call at all).
+  template <auto Item, class T>
+  void FillList(View j, std::vector<T>& out) {
+    if (!j.IsArray()) Refuse(j, "expected an array");
+    out.clear();
+    const size_t count = j.Size();
+    if (count == 0) return;
+    out.reserve(count);
     j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
       out.emplace_back(Decoded<Item, T>{*this, element});
     });
-    return out;
   }
   // An element decoded where its list keeps it: the list builds it from the
   // value this converts to, which is then neither moved nor destroyed.
@@ -275,46 +315,46 @@ class Decoder {
     operator T() const { return (decoder.*Item)(j); }
   };
 
-  void ExpectObject(View j) const {
-    if (!j.IsObject()) Refuse("expected an object");
+  [[gnu::always_inline]] void ExpectObject(View j) const {
+    if (!j.IsObject()) Refuse(j, "expected an object");
   }
 
   // --- values
 
-  std::int64_t Integer(View j) const {
+  [[gnu::always_inline]] std::int64_t Integer(View j) const {
     if (std::int64_t value; j.FitsInt64(value)) return value;
     if (j.IsUnsigned()) {
       const auto value = j.Unsigned();
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        Refuse(fmt::format("{} is too large", value));
+        RefuseWith(j, "{} is too large", value);
       return static_cast<std::int64_t>(value);
     }
-    if (!j.IsInteger()) Refuse("expected an integer");
+    if (!j.IsInteger()) Refuse(j, "expected an integer");
     return j.Signed();
   }
-  int Int(View j) {
+  [[gnu::always_inline]] int Int(View j) {
     const std::int64_t value = Integer(j);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-      Refuse(fmt::format("{} does not fit a 32-bit integer", value));
+      RefuseWith(j, "{} does not fit a 32-bit integer", value);
     return static_cast<int>(value);
   }
-  float Float(View j) {
+  [[gnu::always_inline]] float Float(View j) {
     double number = 0;
-    if (!j.AsNumber(number)) Refuse("expected a number");
+    if (!j.AsNumber(number)) Refuse(j, "expected a number");
     const auto value = static_cast<float>(number);
-    if (!std::isfinite(value)) Refuse(fmt::format("{} does not fit a float", j.NumberText()));
+    if (!std::isfinite(value)) RefuseWith(j, "{} does not fit a float", j.NumberText());
     return value;
   }
-  bool Bool(View j) {
-    if (!j.IsBool()) Refuse("expected true or false");
+  [[gnu::always_inline]] bool Bool(View j) {
+    if (!j.IsBool()) Refuse(j, "expected true or false");
     return j.Bool();
   }
   std::string String(View j) {
-    if (!j.IsString()) Refuse("expected a string");
+    if (!j.IsString()) Refuse(j, "expected a string");
     return std::string(j.String());
   }
   trovik::Vec2 Vector(View j) {
-    if (!j.IsArray() || j.Size() != 2) Refuse("expected [x, y]");
+    if (!j.IsArray() || j.Size() != 2) Refuse(j, "expected [x, y]");
     trovik::Vec2 v;
     j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
@@ -323,7 +363,7 @@ class Decoder {
     return v;
   }
   trovik::Color Colour(View j) {
-    if (!j.IsArray() || j.Size() != 4) Refuse("expected [r, g, b, a]");
+    if (!j.IsArray() || j.Size() != 4) Refuse(j, "expected [r, g, b, a]");
     float channels[4];
     j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
@@ -332,20 +372,20 @@ class Decoder {
     return {channels[0], channels[1], channels[2], channels[3]};
   }
 
-  TrovikEventTrigger Trigger(View j) {
+  [[gnu::always_inline]] TrovikEventTrigger Trigger(View j) {
     const std::int64_t value = Integer(j);
     if (!IsTrovikEventTriggerValue(value))
-      Refuse(fmt::format("{} is not a trigger (0 なし, 1 タップ, 2 ドラッグ, 3 画面遷移)", value));
+      RefuseWith(j, "{} is not a trigger (0 なし, 1 タップ, 2 ドラッグ, 3 画面遷移)", value);
     return static_cast<TrovikEventTrigger>(value);
   }
-  int Layer(View j) {
+  [[gnu::always_inline]] int Layer(View j) {
     const std::int64_t value = Integer(j);
-    if (!IsLayerNumberValue(value)) Refuse(fmt::format("{} is not a layer number (0 to 8)", value));
+    if (!IsLayerNumberValue(value)) RefuseWith(j, "{} is not a layer number (0 to 8)", value);
     return static_cast<int>(value);
   }
-  TrovikEvent Kind(View j) {
+  [[gnu::always_inline]] TrovikEvent Kind(View j) {
     const std::int64_t value = Integer(j);
-    if (!IsTrovikEventValue(value)) Refuse(fmt::format("{} is not an event kind (0 to 25)", value));
+    if (!IsTrovikEventValue(value)) RefuseWith(j, "{} is not an event kind (0 to 25)", value);
     return static_cast<TrovikEvent>(value);
   }
 
@@ -353,16 +393,16 @@ class Decoder {
   // pictures, so a lost one would silently change the stage's rules.
   trovik::SpriteHandle Sprite(View j) {
     if (j.IsNull()) return nullptr;
-    if (!j.IsString()) Refuse("expected a picture's content path, \"\" or null");
+    if (!j.IsString()) Refuse(j, "expected a picture's content path, \"\" or null");
     const std::string_view named = j.String();
     if (named.empty()) return nullptr;
     if (const auto* used = scratch_.sprites.Find(named)) return *used;
     const std::string path(named);
-    if (!trovik::ResourceStore::IsSafePath(path)) Refuse(NotAContentPath(path));
+    if (!trovik::ResourceStore::IsSafePath(path)) Refuse(j, NotAContentPath(path));
     // Probing first keeps a missing file to this one line.
-    if (!store_.Exists(path)) Refuse(fmt::format("picture not found: {}", Quote(path)));
+    if (!store_.Exists(path)) Refuse(j, fmt::format("picture not found: {}", Quote(path)));
     auto sprite = store_.LoadSprite(path);
-    if (!sprite) Refuse(fmt::format("picture {} cannot be loaded", Quote(path)));
+    if (!sprite) Refuse(j, fmt::format("picture {} cannot be loaded", Quote(path)));
     scratch_.sprites.Add(named, sprite);
     return sprite;
   }
@@ -370,22 +410,22 @@ class Decoder {
   // with that sound silent.
   trovik::AudioClipHandle Clip(View j) {
     if (j.IsNull()) return nullptr;
-    if (!j.IsString()) Refuse("expected a sound's content path, \"\" or null");
+    if (!j.IsString()) Refuse(j, "expected a sound's content path, \"\" or null");
     const std::string_view named = j.String();
     if (named.empty()) return nullptr;
     if (const auto* used = scratch_.clips.Find(named)) return *used;
     const std::string path(named);
     if (!trovik::ResourceStore::IsSafePath(path)) {
-      Report(NotAContentPath(path) + "; the sound stays silent");
+      Report(j, NotAContentPath(path) + "; the sound stays silent");
       return nullptr;
     }
     if (!store_.Exists(path)) {
-      Report(fmt::format("sound not found: {}; it stays silent", Quote(path)));
+      Report(j, fmt::format("sound not found: {}; it stays silent", Quote(path)));
       return nullptr;
     }
     auto clip = store_.LoadAudioClip(path);
     if (!clip) {
-      Report(fmt::format("sound {} cannot be loaded; it stays silent", Quote(path)));
+      Report(j, fmt::format("sound {} cannot be loaded; it stays silent", Quote(path)));
       return nullptr;
     }
     scratch_.clips.Add(named, clip);
@@ -401,8 +441,8 @@ class Decoder {
     ExpectObject(j);
     const Members<kPlayerStateKeys> fields(j);
     PlayerStateData s;
-    Field(fields, "_playerSprite", s._playerSprite, &Decoder::Sprite);
-    Field(fields, "_triggerSprite", s._triggerSprite, &Decoder::Sprite);
+    Field<&Decoder::Sprite>(fields, "_playerSprite", s._playerSprite);
+    Field<&Decoder::Sprite>(fields, "_triggerSprite", s._triggerSprite);
     return s;
   }
 
@@ -410,12 +450,12 @@ class Decoder {
     ExpectObject(j);
     const Members<kPlayerKeys> fields(j);
     PlayerData p;
-    Field(fields, "_startPosition", p._startPosition, &Decoder::Vector);
-    Field(fields, "_sprite", p._sprite, &Decoder::Sprite);
+    Field<&Decoder::Vector>(fields, "_startPosition", p._startPosition);
+    Field<&Decoder::Sprite>(fields, "_sprite", p._sprite);
     ListField<&Decoder::PlayerState>(fields, "_playerStateData", p._playerStateData);
     if (p._playerStateData.empty()) {
       const auto scope = Key("_playerStateData");
-      Refuse("the protagonist needs at least one state");
+      Refuse(*fields.Find("_playerStateData"), "the protagonist needs at least one state");
     }
     return p;
   }
@@ -424,8 +464,8 @@ class Decoder {
     ExpectObject(j);
     const Members<kItemKeys> fields(j);
     StageItemData item;
-    Field(fields, "_sprite", item._sprite, &Decoder::Sprite);
-    Field(fields, "_name", item._name, &Decoder::String);
+    Field<&Decoder::Sprite>(fields, "_sprite", item._sprite);
+    Field<&Decoder::String>(fields, "_name", item._name);
     return item;
   }
 
@@ -434,7 +474,7 @@ class Decoder {
     ExpectObject(j);
     const Members<kStepKeys> fields(j);
     EventResourceContainer s;
-    Field(fields, "_event", s._event, &Decoder::Kind);
+    Field<&Decoder::Kind>(fields, "_event", s._event);
     ListField<&Decoder::Int>(fields, "_intResources", s._intResources);
     ListField<&Decoder::Float>(fields, "_floatResources", s._floatResources);
     ListField<&Decoder::String>(fields, "_stringResources", s._stringResources);
@@ -446,8 +486,8 @@ class Decoder {
 
   template <class Fields>
   void EventListFields(const Fields& fields, EventResources& list) {
-    Field(fields, "_trigger", list._trigger, &Decoder::Trigger);
-    Field(fields, "_triggerSprite", list._triggerSprite, &Decoder::Sprite);
+    Field<&Decoder::Trigger>(fields, "_trigger", list._trigger);
+    Field<&Decoder::Sprite>(fields, "_triggerSprite", list._triggerSprite);
     ListField<&Decoder::Step>(fields, "_events", list._events);
   }
   EventResources EventList(View j) {
@@ -462,7 +502,7 @@ class Decoder {
     const Members<kDragEventListKeys> fields(j);
     DragEventResources list;
     EventListFields(fields, list);
-    Field(fields, "_triggerItem", list._triggerItem, &Decoder::Sprite);
+    Field<&Decoder::Sprite>(fields, "_triggerItem", list._triggerItem);
     return list;
   }
 
@@ -470,9 +510,9 @@ class Decoder {
     ExpectObject(j);
     const Members<kStateKeys> fields(j);
     StageObjectEventResources s{UnfilledLists{}};
-    Field(fields, "_sprite", s._sprite, &Decoder::Sprite);
+    Field<&Decoder::Sprite>(fields, "_sprite", s._sprite);
     if (!ListField<&Decoder::Sprite>(fields, "_sprites", s._sprites)) s._sprites = StageObjectEventResources{}._sprites;
-    Field(fields, "animationTime", s.animationTime, &Decoder::Float);
+    Field<&Decoder::Float>(fields, "animationTime", s.animationTime);
     ListField<&Decoder::EventList>(fields, "_tapEventResources", s._tapEventResources);
     ListField<&Decoder::EventList>(fields, "_displayMoveEventResources", s._displayMoveEventResources);
     ListField<&Decoder::DragEventList>(fields, "_dragEventResources", s._dragEventResources);
@@ -516,17 +556,13 @@ class Decoder {
     return ObjectList(*value);
   }
   Block ObjectList(View j) {
-    if (!j.IsArray()) Refuse("expected an array");
+    if (!j.IsArray()) Refuse(j, "expected an array");
     const Block block{scratch_.objects.size(), j.Size()};
     for (size_t i = 0; i < block.count; ++i) scratch_.objects.emplace_back(UnfilledLists{});
     scratch_.children.resize(block.begin + block.count);
     j.EachElement([&](size_t i, View element) {
       const auto scope = Index(i);
-      Block children;
-      StageObjectData o = Object(element, children);
-      // By index: the pending list may have grown under the children.
-      scratch_.objects[block.begin + i] = std::move(o);
-      scratch_.children[block.begin + i] = children;
+      Object(element, block.begin + i);
     });
     return block;
   }
@@ -541,34 +577,48 @@ class Decoder {
     return out;
   }
 
-  // The object without its children, whose block goes to `children`.
-  StageObjectData Object(View j, Block& children) {
+  // The `_sprites` list of state 0 in a file's list of states.
+  View FirstStateSprites(View states) const {
+    std::optional<View> sprites;
+    states.EachElement([&](size_t i, View state) {
+      if (i == 0) sprites = Members<kStateKeys>(state).Find("_sprites");
+    });
+    return *sprites;
+  }
+
+  // Decodes the object into its pending entry `at` (started with
+  // UnfilledLists), its children into a block of their own.
+  void Object(View j, size_t at) {
     ExpectObject(j);
     const Members<kObjectKeys> fields(j);
-    if (depth_ >= kMaxObjectDepth) Refuse(fmt::format("objects are nested more than {} levels deep", kMaxObjectDepth));
+    if (depth_ >= kMaxObjectDepth) RefuseWith(j, "objects are nested more than {} levels deep", kMaxObjectDepth);
     ++depth_;
-    StageObjectData o{UnfilledLists{}};
-    Field(fields, "_name", o._name, &Decoder::String);
-    Field(fields, "_layer", o._layer, &Decoder::Layer);
-    Field(fields, "_position", o._position, &Decoder::Vector);
-    Field(fields, "_scale", o._scale, &Decoder::Vector);
-    Field(fields, "_isSpawn", o._isSpawn, &Decoder::Bool);
-    Field(fields, "_isReverse", o._isReverse, &Decoder::Bool);
-    Field(fields, "_isShortDraw", o._isShortDraw, &Decoder::Bool);
-    Field(fields, "_isMask", o._isMask, &Decoder::Bool);
-    if (const auto block = ObjectListField(fields, "childObjects")) children = *block;
+    {
+      StageObjectData& o = scratch_.objects[at];
+      Field<&Decoder::String>(fields, "_name", o._name);
+      Field<&Decoder::Layer>(fields, "_layer", o._layer);
+      Field<&Decoder::Vector>(fields, "_position", o._position);
+      Field<&Decoder::Vector>(fields, "_scale", o._scale);
+      Field<&Decoder::Bool>(fields, "_isSpawn", o._isSpawn);
+      Field<&Decoder::Bool>(fields, "_isReverse", o._isReverse);
+      Field<&Decoder::Bool>(fields, "_isShortDraw", o._isShortDraw);
+      Field<&Decoder::Bool>(fields, "_isMask", o._isMask);
+    }
+    if (const auto block = ObjectListField(fields, "childObjects")) scratch_.children[at] = *block;
+    // Found again by index: the pending list may have grown under the children.
+    StageObjectData& o = scratch_.objects[at];
     if (!ListField<&Decoder::State>(fields, "_stageObjectEventResource", o._stageObjectEventResource))
       o._stageObjectEventResource = StageObjectData{}._stageObjectEventResource;
-    {
-      const auto states = Key("_stageObjectEventResource");
-      if (o._stageObjectEventResource.empty()) Refuse("an object needs at least one state");
+    // Either list is empty only as the file gave it, so the file has it.
+    if (o._stageObjectEventResource.empty() || o._stageObjectEventResource.front()._sprites.empty()) {
+      const View states = *fields.Find("_stageObjectEventResource");
+      const auto statesScope = Key("_stageObjectEventResource");
+      if (o._stageObjectEventResource.empty()) Refuse(states, "an object needs at least one state");
       const auto first = Index(0);
       const auto sprites = Key("_sprites");
-      if (o._stageObjectEventResource.front()._sprites.empty())
-        Refuse("state 0 needs at least one entry (an empty entry will do)");
+      Refuse(FirstStateSprites(states), "state 0 needs at least one entry (an empty entry will do)");
     }
     --depth_;
-    return o;
   }
 
   trovik::ResourceStore& store_;

@@ -104,6 +104,10 @@ const std::vector<EdgeText>& EdgeTexts() {
       {"duplicate_key_last_wins", true, R"({"_stageNumber": 1, "_stageNumber": 7})"},
       {"duplicate_key_last_null", true, R"({"_stageNumber": 3, "_stageNumber": null})"},
       {"duplicate_key_nested", true, R"({"_stageObjects": [{"_layer": 9, "_layer": 2}]})"},
+      // The error line names the place of the duplicate that is read.
+      {"duplicate_key_refused_last", false, R"({"_stageObjects": [{"_layer": 1}, {"_layer": 2, "_layer": 12}]})"},
+      {"duplicate_list_refused_inside", false, R"({"_stageObjects": [{"_stageObjectEventResource": [{"_sprites": [""]}],
+        "_stageObjectEventResource": [{"_sprites": [""]}, {"_sprites": [5]}]}]})"},
       {"negative_zero", true, R"({"_stageNumber": -0})"},
       {"negative_int", true, R"({"_stageNumber": -12})"},
       {"fraction_for_int", false, R"({"_stageNumber": 1.0})"},
