@@ -31,22 +31,28 @@ namespace trovik {
 
 class Engine;
 
+// A node's image and text as a plan holds them. Outside ScenePlan so that they
+// are complete where the plan's optional members are declared: some compilers
+// otherwise judge them not default-constructible.
+struct ScenePlanImage {
+  nlohmann::json sprite;  // as authored; null when left out
+  std::optional<Color> color;
+  std::optional<bool> enabled;
+  bool nativeSize = false;
+};
+struct ScenePlanText {
+  std::optional<std::string> text;
+  nlohmann::json font;  // as authored; null when left out
+  std::optional<float> size;
+  std::optional<Color> color;
+  std::optional<float> lineSpacing;
+  std::optional<bool> enabled;
+  std::optional<TextAlignment> alignment;
+};
+
 struct ScenePlan {
-  struct ImageStep {
-    nlohmann::json sprite;  // as authored; null when left out
-    std::optional<Color> color;
-    std::optional<bool> enabled;
-    bool nativeSize = false;
-  };
-  struct TextStep {
-    std::optional<std::string> text;
-    nlohmann::json font;  // as authored; null when left out
-    std::optional<float> size;
-    std::optional<Color> color;
-    std::optional<float> lineSpacing;
-    std::optional<bool> enabled;
-    std::optional<TextAlignment> alignment;
-  };
+  using ImageStep = ScenePlanImage;
+  using TextStep = ScenePlanText;
   struct ComponentStep {
     const ComponentType* type = nullptr;  // in the registry the plan was made with
     std::optional<bool> enabled;
