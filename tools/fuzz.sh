@@ -22,7 +22,14 @@ fuzz_build() {
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTROVIK_BUILD_FUZZ=ON -DTROVIK_BUILD_TESTS=OFF \
       -DTROVIK_BUILD_BENCH=OFF >/dev/null
   fi
-  cmake --build "$build" --target fuzz_targets --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
+  # The build's own lines go to a log; a failed build shows its end, so that a
+  # compile error is not lost behind the callers that read this script's output.
+  if ! cmake --build "$build" --target fuzz_targets --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" \
+    >"$build/fuzz-build.log" 2>&1; then
+    echo "fuzz: the fuzz build failed; the end of $build/fuzz-build.log:" >&2
+    tail -n 40 "$build/fuzz-build.log" >&2
+    return 1
+  fi
 }
 
 # Runs one target for $2 seconds; prints "TARGET: N executions, ..." at the end.
