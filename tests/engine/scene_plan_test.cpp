@@ -14,6 +14,7 @@
 #include "engine/component_registry.h"
 #include "engine/file_scene_source.h"
 #include "engine/scene_file.h"
+#include "engine/scene_test_types.h"
 #include "engine/scene_tree_dump.h"
 #include "support/engine_fixture.h"
 #include "support/log_lines.h"
@@ -87,77 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Content, ShippedScenePlan, ::testing::ValuesIn(kShipped
 
 // --- every kind of key and field --------------------------------------------------
 
-class PlanReceiver : public Component {
- public:
-  std::string label;
-  void Close() {}
-  void Move(std::string) {}
-  void SetCount(int) {}
-  void SetRatio(float) {}
-  void SetFlag(bool) {}
-  void Toggle(Node&) {}
-};
-
-enum class PlanMood { Calm, Sleepy, Angry };
-
-class PlanProbe : public Component {
- public:
-  bool flag = false;
-  int count = 0;
-  float ratio = 0;
-  double precise = 0;
-  std::string label;
-  Vec2 offset;
-  Vec3 where;
-  Color tint;
-  SpriteHandle sprite;
-  AudioClipHandle clip;
-  FontHandle font;
-  RecordHandle record;
-  Ref<Node> target;
-  Ref<Node> emptyTarget;
-  Ref<PlanReceiver> receiver;
-  Ref<Component> anyComponent;
-  PlanMood mood = PlanMood::Calm;
-  std::vector<int> counts;
-  std::vector<Ref<Node>> nodes;
-  std::vector<SpriteHandle> sprites;
-};
-
-// Registered under the names the scene fixtures use.
-void RegisterPlanTypes(ComponentRegistry& registry) {
-  RegisterEngineComponents(registry);
-  registry.Register<PlanProbe>("Probe")
-      .Field("flag", &PlanProbe::flag)
-      .Field("count", &PlanProbe::count)
-      .Field("ratio", &PlanProbe::ratio)
-      .Field("precise", &PlanProbe::precise)
-      .Field("label", &PlanProbe::label)
-      .Field("offset", &PlanProbe::offset)
-      .Field("where", &PlanProbe::where)
-      .Field("tint", &PlanProbe::tint)
-      .Field("sprite", &PlanProbe::sprite)
-      .Field("clip", &PlanProbe::clip)
-      .Field("font", &PlanProbe::font)
-      .Field("record", &PlanProbe::record)
-      .Field("target", &PlanProbe::target)
-      .Field("emptyTarget", &PlanProbe::emptyTarget)
-      .Field("receiver", &PlanProbe::receiver)
-      .Field("anyComponent", &PlanProbe::anyComponent)
-      .Field("mood", &PlanProbe::mood)
-      .Field("counts", &PlanProbe::counts)
-      .Field("nodes", &PlanProbe::nodes)
-      .Field("sprites", &PlanProbe::sprites);
-  registry.Register<PlanReceiver>("Receiver")
-      .Field("label", &PlanReceiver::label)
-      .Handler("Close", &PlanReceiver::Close)
-      .Handler("Move", &PlanReceiver::Move)
-      .Handler("SetCount", &PlanReceiver::SetCount)
-      .Handler("SetRatio", &PlanReceiver::SetRatio)
-      .Handler("SetFlag", &PlanReceiver::SetFlag)
-      .Handler("Toggle", &PlanReceiver::Toggle);
-}
-
 // Bindings with an argument of each kind, a text with every key, a disabled
 // image, a three-number scale and a root without placement.
 constexpr const char* kBindingsScene = R"({
@@ -186,7 +116,7 @@ class ScenePlanBuild : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     MakeEngine({FixturePath("scenes")});
-    RegisterPlanTypes(registry);
+    RegisterSceneTestTypes(registry);
   }
   static RecordHandle Inline(const std::string& text) {
     return std::make_shared<const Record>(Record{"Scenes/Inline.json", {}, json::parse(text)});
@@ -227,14 +157,14 @@ TEST_F(ScenePlanBuild, PlannedReferencesPointIntoTheirOwnBuild) {
   ASSERT_TRUE(builder.Build(*engine, record, second));
   ASSERT_TRUE(builder.planned());
   Node& canvas = *second.roots.at(0);
-  const PlanProbe& p = *canvas.FindPath("Game")->GetComponent<PlanProbe>();
+  const Probe& p = *canvas.FindPath("Game")->GetComponent<Probe>();
   EXPECT_EQ(p.target.get(), canvas.FindPath("Stage/Door"));
-  EXPECT_EQ(p.receiver.get(), canvas.FindPath("UI")->GetComponent<PlanReceiver>());
+  EXPECT_EQ(p.receiver.get(), canvas.FindPath("UI")->GetComponent<Receiver>());
   EXPECT_EQ(p.nodes.at(2).get(), canvas.FindPath("UI"));
   EXPECT_EQ(p.sprite, engine->resources().LoadSprite("Ui/button.png"));
   const Button& go = *canvas.FindPath("UI/Go")->GetComponent<Button>();
   ASSERT_EQ(go.onClick.bindings().size(), 2u);
-  EXPECT_EQ(go.onClick.bindings()[0].target.get(), canvas.FindPath("UI")->GetComponent<PlanReceiver>());
+  EXPECT_EQ(go.onClick.bindings()[0].target.get(), canvas.FindPath("UI")->GetComponent<Receiver>());
   EXPECT_TRUE(go.onClick.bindings()[0].resolved);
 
   SceneRecordBuilder bindings(registry);
@@ -264,7 +194,7 @@ TEST_F(ScenePlanBuild, RecordWithAnErrorWritesItOnEveryBuild) {
     ASSERT_TRUE(builder.Build(*engine, record, scene));
     EXPECT_EQ(ErrorLines(), expected) << "build " << build;
     EXPECT_FALSE(builder.planned());
-    EXPECT_EQ(scene.roots.at(0)->GetComponent<PlanProbe>()->count, 2);
+    EXPECT_EQ(scene.roots.at(0)->GetComponent<Probe>()->count, 2);
   }
 }
 
@@ -291,7 +221,7 @@ TEST_F(ScenePlanBuild, PictureGoneSinceThePlanIsReportedAsABuildWouldReport) {
 }
 
 TEST_F(ScenePlanBuild, TypeRegisteredAgainAfterThePlanIsTheOneBuilt) {
-  class OtherReceiver : public PlanReceiver {};
+  class OtherReceiver : public Receiver {};
   const RecordHandle record =
       Inline(R"({"roots": [ { "name": "Canvas", "components": [ { "type": "Receiver" } ] } ]})");
   SceneRecordBuilder builder(registry);
