@@ -83,12 +83,14 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
              .dump();
   const std::vector<fs::path> roots = {root, fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
                                        fs::path(TROVIK_CONTENT_DIR)};
-  std::int64_t states = 0, replays = 0, walks = 0, plays = 0, swaps = 0;
+  std::int64_t states = 0, replays = 0, walks = 0, plays = 0, swaps = 0, frames = 0, restores = 0, saved = 0;
   double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     trovik::check::SearchSession session(roots, 0);
     const std::clock_t cpuStart = std::clock();
+    const std::uint64_t framesBefore = session.Frames();
     const auto x = trovik::check::Explore(session, {}, false);
+    frames += static_cast<std::int64_t>(session.Frames() - framesBefore);
     cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (!x.complete || x.firstClear < 0) state.SkipWithError(("not explored: " + x.error).c_str());
     states += static_cast<std::int64_t>(x.states.size());
@@ -96,6 +98,9 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
     walks += x.walks;
     plays += x.plays;
     swaps += x.recordSwaps;
+    restores += x.restores;
+    saved += x.checkpoints;
+    if (x.restoreMisses > 0) state.SkipWithError("a restored moment was not the state saved");
     seconds += x.seconds;
   }
   std::error_code ec;
@@ -104,6 +109,9 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
   state.counters["replays"] = static_cast<double>(replays) / static_cast<double>(state.iterations());
   state.counters["walks"] = static_cast<double>(walks) / static_cast<double>(state.iterations());
   state.counters["plays"] = static_cast<double>(plays) / static_cast<double>(state.iterations());
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["restores"] = static_cast<double>(restores) / static_cast<double>(state.iterations());
+  state.counters["saved"] = static_cast<double>(saved) / static_cast<double>(state.iterations());
   state.counters["record_swaps"] = static_cast<double>(swaps) / static_cast<double>(state.iterations());
   // Every action played is a state generated (met before or not): the
   // search's work per second, beside the distinct states per second.

@@ -20,6 +20,8 @@ class ComponentRegistry;
 
 class Button : public Component {
  public:
+  std::unique_ptr<Component> CopyValues() const override { return CopyComponentValues(*this); }
+  void TakeValues(const Component& copy) override { TakeComponentValues(*this, copy); }
   static constexpr float kPressedShade = 0.8f;
 
   bool interactable = true;

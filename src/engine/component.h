@@ -55,8 +55,6 @@ class Component {
  public:
   Component() = default;
   virtual ~Component() = default;
-  Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
 
   Node& node() const { return *node_; }
   Engine& engine() const;
@@ -86,6 +84,14 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // A copy of this component's values, and their return, for a snapshot of
+  // a settled scene (engine/scene_snapshot.h). A type that can be put back
+  // to an earlier moment by copying its members answers both (see
+  // CopyComponentValues); the default answers null, and a scene holding
+  // such a component cannot be snapshotted.
+  virtual std::unique_ptr<Component> CopyValues() const { return nullptr; }
+  virtual void TakeValues(const Component& /*copy*/) {}
+
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}
   virtual void OnPointerClick(const PointerEvent&) {}
@@ -93,9 +99,17 @@ class Component {
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
 
+ protected:
+  // A copy exists only as a snapshot's values: it belongs to no node and has
+  // a life of its own, and assigning one leaves this component's ties to its
+  // node and the engine (and its lifecycle flags) as they are.
+  Component(const Component&) : Component() {}
+  Component& operator=(const Component&) { return *this; }
+
  private:
   friend class Node;
   friend class Engine;
+  friend class SceneSnapshot;
   template <class T, class... Args>
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
   Node* node_ = nullptr;
@@ -115,6 +129,20 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
   // Component and T declares one.
   c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
   return c;
+}
+
+// The two answers of a type whose members are its whole state and copy as
+// values (no owned object shared with the original, no destructor that acts
+// on the world):
+//   std::unique_ptr<Component> CopyValues() const override { return CopyComponentValues(*this); }
+//   void TakeValues(const Component& c) override { TakeComponentValues(*this, c); }
+template <class T>
+std::unique_ptr<Component> CopyComponentValues(const T& component) {
+  return std::make_unique<T>(component);
+}
+template <class T>
+void TakeComponentValues(T& component, const Component& copy) {
+  component = static_cast<const T&>(copy);
 }
 
 constexpr std::uint8_t operator|(PointerEventKind a, PointerEventKind b) {

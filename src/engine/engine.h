@@ -131,6 +131,7 @@ class Engine {
  private:
   friend class Node;
   friend class Component;
+  friend class SceneSnapshot;
   void PerformSceneLoad(int buildIndex);
   void WakeTree(Node& node);
   void EnableTree(Node& node);

@@ -213,6 +213,7 @@ class Node {
  private:
   friend class Engine;
   friend class NameIndex;
+  friend class SceneSnapshot;
   void NotifyActiveChanged(bool wasActive);
   // Recomputes shown_ from the parent and passes a change down the subtree.
   void RefreshShown();
@@ -230,6 +231,9 @@ class Node {
   // Both anchors at the parent's centre: the parent's size does not matter.
   bool Centred() const;
 
+  // A scene snapshot copies every value below that is not the node's place
+  // in the tree (engine/scene_snapshot.cpp): a member added here is added
+  // there too.
   std::string name_;
   Life life_;
   Engine* engine_ = nullptr;

@@ -174,6 +174,15 @@ std::size_t Scheduler::RunningCount(const Life& owner) const {
   return groups_[it->second].routines.size();
 }
 
+std::vector<RoutineId> Scheduler::RunningIds(const std::function<bool(const std::weak_ptr<void>&)>& isOwner) const {
+  std::vector<RoutineId> ids;
+  for (const auto& group : groups_)
+    if (!group.routines.empty() && !group.owner.expired() && isOwner(group.owner))
+      ids.insert(ids.end(), group.routines.begin(), group.routines.end());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 bool Scheduler::IsRunning(RoutineId id) const {
   const auto it = entries_.find(id);
   if (it == entries_.end()) return false;

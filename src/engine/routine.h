@@ -365,6 +365,10 @@ class Scheduler {
   // The same for one owner (tools wait for a controller's routines to end).
   std::size_t RunningCount(const Life& owner) const;
   bool IsRunning(RoutineId id) const;
+  // The ids of the routines RunningCount counts whose owner `isOwner`
+  // accepts, in increasing order: two moments with the same ids started no
+  // routine of those owners in between that is still going.
+  std::vector<RoutineId> RunningIds(const std::function<bool(const std::weak_ptr<void>&)>& isOwner) const;
 
  private:
   struct Entry {

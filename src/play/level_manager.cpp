@@ -33,6 +33,20 @@ UIHandler* LevelManager::UiHandler() const { return _uiHandler.get(); }
 
 void LevelManager::Awake() { instance_ = ref<LevelManager>(); }
 
+std::unique_ptr<trovik::Component> LevelManager::CopyValues() const {
+  auto copy = std::make_unique<LevelManager>(*this);
+  copy->_pictureAlternations = std::make_shared<PictureAlternation>(*_pictureAlternations);
+  return copy;
+}
+
+void LevelManager::TakeValues(const trovik::Component& copy) {
+  const auto& from = static_cast<const LevelManager&>(copy);
+  const std::shared_ptr<PictureAlternation> table = _pictureAlternations;
+  *this = from;
+  _pictureAlternations = table;
+  *table = *from._pictureAlternations;
+}
+
 void LevelManager::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
 }

@@ -94,6 +94,11 @@ class LevelManager : public trovik::Component {
   // The alternation counts of every stage object built for this manager.
   const std::shared_ptr<PictureAlternation>& PictureAlternations() const { return _pictureAlternations; }
 
+  // A copy's values hold a copy of the alternation table (the objects share
+  // this manager's); taking values back puts the counts into that table.
+  std::unique_ptr<trovik::Component> CopyValues() const override;
+  void TakeValues(const trovik::Component& copy) override;
+
   // Stage predicates on the record's stage number. The milestone stages are
   // the game data's (30 and 72 unless it names others).
   bool IsFirstSTage() const;

@@ -10,6 +10,8 @@ namespace TrovikEditor {
 
 class TimedMessage : public trovik::Component {
  public:
+  std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
+  void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
   float showSeconds = 2.0f;  // authored
 
   void Show();

@@ -36,6 +36,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Save() {
+  if (progressInMemory_) return;
   if (_dataManager->SaveSaveData(_saveData)) ++saveWrites_;
 }
 

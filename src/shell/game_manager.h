@@ -37,6 +37,10 @@ class GameManager : public trovik::Component {
   const LocalizeResource* GetLocalizeResource() const { return _gameData->GetLocalizeResource(GetLocalizeTarget()); }
 
   void Save();
+  // For a tool that plays stages again and again and reads the record from
+  // here (the stage checker): from now on the record stays in memory and
+  // Save writes no file.
+  void KeepProgressInMemory() { progressInMemory_ = true; }
   // Progress-file writes made by this manager in this run that succeeded (tests
   // and the runner's dump count them); a failed write is not counted.
   int SaveWrites() const { return saveWrites_; }
@@ -53,6 +57,7 @@ class GameManager : public trovik::Component {
   static inline trovik::Ref<GameManager> instance_;
   bool isInitialized_ = false;
   int saveWrites_ = 0;
+  bool progressInMemory_ = false;
   std::unique_ptr<PlayerProfileData> _playerData;
   std::shared_ptr<const GameData> _gameData = std::make_shared<GameData>();
   SaveData _saveData;

@@ -15,6 +15,20 @@ StageObject::~StageObject() {
   if (_alternation) _alternation->Remove(_alternationSlot);
 }
 
+std::unique_ptr<trovik::Component> StageObject::CopyValues() const {
+  std::unique_ptr<StageObject> copy(new StageObject(*this));
+  copy->_alternation.reset();
+  return copy;
+}
+
+void StageObject::TakeValues(const trovik::Component& copy) {
+  const std::shared_ptr<PictureAlternation> table = _alternation;
+  const PictureAlternation::Slot slot = _alternationSlot;
+  *this = static_cast<const StageObject&>(copy);
+  _alternation = table;
+  _alternationSlot = slot;
+}
+
 void StageObject::Initialize(std::shared_ptr<const StageObjectData> objectData,
                              trovik::Ref<LevelManager> levelManager, trovik::Node& parent, trovik::Color stageColor) {
   _levelManager = std::move(levelManager);

@@ -31,8 +31,10 @@ class StageObject : public trovik::Component, public IItemUseObject {
  public:
   StageObject() = default;
   ~StageObject() override;
-  StageObject(const StageObject&) = delete;
-  StageObject& operator=(const StageObject&) = delete;
+  // A copy's values leave the alternation slot with this object: the copy
+  // takes none (so its end frees none), and taking values back keeps it.
+  std::unique_ptr<trovik::Component> CopyValues() const override;
+  void TakeValues(const trovik::Component& copy) override;
 
   // Set-up at stage build: names, shows or hides, places and sizes the node
   // under `parent` and gives it its first picture. `objectData` is part of
@@ -80,6 +82,9 @@ class StageObject : public trovik::Component, public IItemUseObject {
 
  private:
   friend class PictureAlternation;
+  // Only for CopyValues and TakeValues: a plain copy would share the slot.
+  StageObject(const StageObject&) = default;
+  StageObject& operator=(const StageObject&) = default;
   void StartList(const EventResources& list);
   // Copies the current state's two alternating pictures (if it has exactly
   // two) into the alternation table, so that a swap does not look into the record.

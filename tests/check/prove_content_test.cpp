@@ -1,21 +1,10 @@
 // Every stage the game ships is proved free of dead ends, and its shortest
 // clear replays in trovik-headless. A shipped stage that gains a dead end (or
 // loses its clear) fails here.
-#include <fstream>
-
 #include "check/prove_support.h"
 
 namespace trovik::check::searchtest {
 namespace {
-
-std::vector<std::string> ShippedStages() {
-  std::ifstream f(fs::path(TROVIK_CONTENT_DIR) / "GameData.json");
-  const auto data = nlohmann::json::parse(f, nullptr, false);
-  std::vector<std::string> stages;
-  if (data.is_object() && data.contains("levelDatas"))
-    for (const auto& s : data["levelDatas"]) stages.push_back(s.get<std::string>());
-  return stages;
-}
 
 TEST(ProveContent, EveryShippedStageIsProvedAndItsClearReplays) {
   const auto stages = ShippedStages();

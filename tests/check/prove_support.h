@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ inline const char* PackStageName(int stage) {
 inline std::vector<fs::path> PackRoots() {
   return {fs::path(TROVIK_TEST_FIXTURES) / "check" / "s_pack", fs::path(TROVIK_TEST_FIXTURES) / "stagepack",
           fs::path(TROVIK_CONTENT_DIR)};
+}
+
+// The stage files of the bundled game data's list, in its order.
+inline std::vector<std::string> ShippedStages() {
+  std::ifstream f(fs::path(TROVIK_CONTENT_DIR) / "GameData.json");
+  const auto data = nlohmann::json::parse(f, nullptr, false);
+  std::vector<std::string> stages;
+  if (data.is_object() && data.contains("levelDatas"))
+    for (const auto& s : data["levelDatas"]) stages.push_back(s.get<std::string>());
+  return stages;
 }
 
 inline StageRef StageOf(const std::vector<fs::path>& roots, int index, std::string contentPath) {

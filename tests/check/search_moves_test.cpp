@@ -22,10 +22,11 @@ void PrintTo(const MovesCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<fs::path> ContentRoots() { return {fs::path(TROVIK_CONTENT_DIR)}; }
 
-// The fixture pack, and shipped stages with pans (the pan tutorial shows
-// only once), items, a game over and a connected stage, and one whose states
+// The fixture pack, and every shipped stage: pans (the pan tutorial shows
+// only once), items, a game over, a connected stage, and one whose states
 // differ in the progress record alone (the search moves between them by
-// setting the record); proved, or solved too with `solves`.
+// setting the record); proved, or solved too with `solves`. The search
+// comes back to saved moments by restores: each must be the state saved.
 std::vector<MovesCase> Cases(bool solves) {
   std::vector<MovesCase> cases;
   auto add = [&](const std::string& name, const std::vector<fs::path>& roots, int stage, bool setsRecord = false) {
@@ -33,8 +34,8 @@ std::vector<MovesCase> Cases(bool solves) {
     if (solves) cases.push_back({name + "Solve", roots, stage, true});
   };
   for (int s = 0; s < kPackStages; ++s) add(PackStageName(s), PackRoots(), s);
-  for (int s : {0, 3}) add("Content" + std::to_string(s), ContentRoots(), s);
-  add("Content5", ContentRoots(), 5, true);
+  const int shipped = static_cast<int>(ShippedStages().size());
+  for (int s = 0; s < shipped; ++s) add("Content" + std::to_string(s), ContentRoots(), s, s == 5);
   return cases;
 }
 
@@ -68,6 +69,7 @@ TEST_P(SearchMoves, TheReportIsTheOneOfAFreshBuildBeforeEveryAction) {
     EXPECT_EQ(x.edges[e].label, ref.edges[e].label);
     EXPECT_EQ(x.edges[e].lines, ref.edges[e].lines);
   }
+  EXPECT_EQ(x.restoreMisses, 0);
   // The fast search really moved without builds (else this compares nothing new).
   if (!c.stopAtClear && x.edges.size() > x.states.size()) {
     EXPECT_LT(x.replays, ref.replays);

@@ -27,6 +27,12 @@ std::vector<int> PathEdges(const Exploration& x, int s) {
 // build is worth about this many frames of the settled stage. Only the
 // choice between a walk and a build depends on it, never a result.
 constexpr std::int64_t kBuildFrames = 60;
+// What a restore of a saved moment costs, in the same frames; a walk that
+// costs less is taken instead.
+constexpr std::int64_t kRestoreFrames = 0;
+// Saved moments kept at most (each holds a copy of the whole scene); past
+// it the search walks and builds as without them.
+constexpr std::size_t kMaxCheckpoints = 1024;
 
 bool Expandable(StageEnd end, bool stuck) { return end == StageEnd::None && !stuck; }
 
@@ -148,6 +154,7 @@ class Explorer {
     graph_.SetStart(start_);
     report_.SetStartErrors(start.errors);
     current_ = start_;
+    KeepCheckpoint(start_);
     bool stopped = false;  // by the budget or an error
     std::int64_t nextCheck = 0;
     for (;;) {
@@ -174,6 +181,52 @@ class Explorer {
   }
 
  private:
+  // Saves the moment the session is in, state `s`, while some action of it
+  // is unplayed: the search comes back to it by a restore.
+  void KeepCheckpoint(int s) {
+    if (moves_ != Moves::Cheapest || !graph_.Open(s) || checkpoints_.count(s) ||
+        checkpoints_.size() >= kMaxCheckpoints)
+      return;
+    if (auto c = session_.Save()) {
+      checkpoints_.emplace(s, std::move(*c));
+      saved_.push_back(s);
+      ++x_.checkpoints;
+    }
+  }
+
+  // Into the most recently saved state that is still open; -1 when none is
+  // saved or the restore was refused (the session is then where it was).
+  int RestoreOpen() {
+    while (!saved_.empty()) {
+      const int s = saved_.back();
+      auto it = checkpoints_.find(s);
+      if (it == checkpoints_.end() || !graph_.Open(s)) {
+        if (it != checkpoints_.end()) checkpoints_.erase(it);
+        saved_.pop_back();
+        continue;
+      }
+      if (!session_.Restore(it->second)) {
+        // This build of the stage is gone (a connected stage, a fresh build):
+        // none of the saved moments can be restored into it.
+        checkpoints_.clear();
+        saved_.clear();
+        return -1;
+      }
+      const MetState& st = graph_.State(s);
+      if (!(session_.Key() == st.key) || !(session_.Progress() == st.progress)) {
+        ++x_.restoreMisses;
+        checkpoints_.erase(it);
+        saved_.pop_back();
+        current_ = -1;
+        return -1;
+      }
+      ++x_.restores;
+      current_ = s;
+      return s;
+    }
+    return -1;
+  }
+
   int Meet(const Outcome& o) {
     std::vector<PlayerAction> actions;
     if (Expandable(o.end, o.stuck)) actions = session_.Actions();
@@ -234,6 +287,8 @@ class Explorer {
     }
     graph_.AddEdge(s, static_cast<int>(a), to, std::move(o), frames);
     current_ = to;
+    if (!graph_.Open(s)) checkpoints_.erase(s);
+    KeepCheckpoint(to);
     return true;
   }
 
@@ -249,6 +304,12 @@ class Explorer {
     if (target < 0) return -1;
     const std::int64_t build = kBuildFrames + startFrames_ + route;
     if (current_ >= 0) {
+      bool found = false;
+      const std::vector<WalkStep> walk = graph_.WalkToOpen(current_, std::min(build, kRestoreFrames), found);
+      if (found && Walk(walk)) return current_;
+    }
+    if (const int restored = RestoreOpen(); restored >= 0) return restored;
+    if (current_ >= 0 && build > kRestoreFrames) {
       bool found = false;
       const std::vector<WalkStep> walk = graph_.WalkToOpen(current_, build, found);
       if (found && Walk(walk)) return current_;
@@ -317,6 +378,8 @@ class Explorer {
   std::int64_t startFrames_ = 0;
   bool clearMet_ = false;
   bool budgetHit_ = false;
+  std::unordered_map<int, SessionCheckpoint> checkpoints_;  // saved open states
+  std::vector<int> saved_;  // the states saved, oldest first (some since closed)
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ struct Exploration {
   std::int64_t walks = 0;    // moves over played edges instead of a build
   std::int64_t recordSwaps = 0;  // steps of those walks that set the progress record
   std::int64_t plays = 0;    // actions played to learn where they lead
+  std::int64_t checkpoints = 0;   // settled moments saved to come back to
+  std::int64_t restores = 0;      // moves into a saved moment instead of a walk or a build
+  std::int64_t restoreMisses = 0; // restores whose state was not the one saved (each then built afresh)
   double seconds = 0;
 };
 

@@ -99,6 +99,9 @@ SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, in
     if (line.level == LogLevel::Error && errorsInto_) errorsInto_->push_back(line.text);
   });
   session_->Start();
+  // The search reads the record from memory and sets it itself; a file
+  // written (and flushed to the disk) at every clear it meets is only cost.
+  if (auto* gm = TrovikEditor::GameManager::Instance()) gm->KeepProgressInMemory();
 }
 
 SearchSession::~SearchSession() {
@@ -395,6 +398,24 @@ std::vector<PlayerAction> SearchSession::Actions() {
     if (runner::InView(s, c) && ClickReceiver(e, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
   }
   return actions;
+}
+
+std::optional<SessionCheckpoint> SearchSession::Save(std::string* why) const {
+  auto scene = SceneSnapshot::Take(session_->engine(), why);
+  if (!scene) return std::nullopt;
+  SessionCheckpoint c{std::move(*scene), Progress(), end_, LevelManager::LevelNumber, LevelManager::connectLevelNumber,
+                      LevelManager::_nextLevelData};
+  return c;
+}
+
+bool SearchSession::Restore(const SessionCheckpoint& c, std::string* why) {
+  if (!c.scene.Restore(session_->engine(), why)) return false;
+  SetProgress(c.progress);
+  end_ = c.end;
+  LevelManager::LevelNumber = c.levelNumber;
+  LevelManager::connectLevelNumber = c.connectLevelNumber;
+  LevelManager::_nextLevelData = c.nextLevelData;
+  return true;
 }
 
 }  // namespace trovik::check

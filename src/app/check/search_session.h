@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <cstdint>
 #include <string>
@@ -17,9 +18,14 @@
 #include <vector>
 
 #include "app/check/state_key.h"
+#include "engine/scene_snapshot.h"
 #include "app/runner/runner_session.h"
 #include "app/runner/script.h"
 #include "shell/save_data.h"
+
+namespace TrovikEditor {
+struct LevelData;
+}
 
 namespace trovik::check {
 
@@ -37,6 +43,17 @@ struct Outcome {
   StageEnd end = StageEnd::None;
   bool stuck = false;                // the stage never settled
   std::vector<std::string> errors;   // error lines written meanwhile
+};
+
+// A settled moment of the stage to come back to: the scene's values, the
+// progress record, and what the stage keeps outside its scene.
+struct SessionCheckpoint {
+  SceneSnapshot scene;
+  TrovikEditor::SaveData progress;
+  StageEnd end = StageEnd::None;
+  int levelNumber = -1;
+  int connectLevelNumber = 1;
+  std::shared_ptr<const TrovikEditor::LevelData> nextLevelData;
 };
 
 class SearchSession {
@@ -74,6 +91,13 @@ class SearchSession {
   void SetProgress(const TrovikEditor::SaveData& progress);
   // Frames run since the session began: what a replay of some lines costs.
   std::uint64_t Frames() { return session_->engine().frameCount(); }
+
+  // A copy of the present, settled moment; none, with `why`, when the
+  // scene cannot be copied.
+  std::optional<SessionCheckpoint> Save(std::string* why = nullptr) const;
+  // Back to a saved moment of this same build of the stage; false, with
+  // `why`, and the session as it was, when that build is gone or busy.
+  bool Restore(const SessionCheckpoint& checkpoint, std::string* why = nullptr);
 
   // Settling gives up after this much game time and calls the state stuck.
   static constexpr long kMaxSettleFrames = 60L * 600;
