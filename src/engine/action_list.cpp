@@ -70,15 +70,26 @@ bool CallHandler(const HandlerInfo& handler, Component& target, const HandlerArg
   return true;
 }
 
-void ActionList::Clear() {
-  bindings_.clear();
-  listeners_.clear();
+ActionList::Lists& ActionList::Mutable() {
+  if (!lists_)
+    lists_ = std::make_shared<Lists>();
+  else if (lists_.use_count() > 1)
+    lists_ = std::make_shared<Lists>(*lists_);
+  return *lists_;
+}
+
+const std::vector<HandlerBinding>& ActionList::bindings() const {
+  static const std::vector<HandlerBinding> none;
+  return lists_ ? lists_->bindings : none;
 }
 
 void ActionList::Invoke(std::string_view owner) const {
-  // Copies: a handler may rewire or destroy whatever owns this list.
-  const std::vector<HandlerBinding> bindings = bindings_;
-  const std::vector<std::function<void()>> listeners = listeners_;
+  if (!lists_) return;
+  // Held: a handler may rewire or destroy whatever owns this list, and a
+  // change then copies the lists instead of changing these.
+  const std::shared_ptr<const Lists> held = lists_;
+  const std::vector<HandlerBinding>& bindings = held->bindings;
+  const std::vector<std::function<void()>>& listeners = held->listeners;
   for (size_t i = 0; i < bindings.size(); ++i) {
     const HandlerBinding& b = bindings[i];
     Component* target = b.target.get();

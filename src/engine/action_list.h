@@ -58,28 +58,43 @@ struct HandlerBinding {
 
 // An ordered list of bindings plus listeners added by code. Invoking runs the
 // bindings in order, then the listeners in the order they were added.
+//
+// Copies share the lists until one of them changes (they are set up once
+// and rarely change): a copy of a button, an invoke that must survive the
+// list being rewired, cost a reference count, not the lists.
 class ActionList {
  public:
-  void AddBinding(HandlerBinding binding) { bindings_.push_back(std::move(binding)); }
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void AddBinding(HandlerBinding binding) { Mutable().bindings.push_back(std::move(binding)); }
+  void AddListener(std::function<void()> listener) { Mutable().listeners.push_back(std::move(listener)); }
   // Drops the listeners added by code; authored bindings stay.
-  void RemoveAllListeners() { listeners_.clear(); }
-  void ClearBindings() { bindings_.clear(); }
+  void RemoveAllListeners() {
+    if (lists_ && !lists_->listeners.empty()) Mutable().listeners.clear();
+  }
+  void ClearBindings() {
+    if (lists_ && !lists_->bindings.empty()) Mutable().bindings.clear();
+  }
   // Drops bindings and listeners (code that replaces what a button does).
-  void Clear();
+  void Clear() { lists_.reset(); }
 
-  const std::vector<HandlerBinding>& bindings() const { return bindings_; }
-  size_t listenerCount() const { return listeners_.size(); }
-  bool empty() const { return bindings_.empty() && listeners_.empty(); }
+  const std::vector<HandlerBinding>& bindings() const;
+  size_t listenerCount() const { return lists_ ? lists_->listeners.size() : 0; }
+  bool empty() const { return !lists_ || (lists_->bindings.empty() && lists_->listeners.empty()); }
 
   // Runs everything once. A binding whose target is gone or whose handler cannot
   // be called writes an error line, prefixed with `owner`, and is skipped. The
-  // list may be changed or destroyed by what it runs; this call works on a copy.
+  // list may be changed or destroyed by what it runs; this call runs the lists
+  // as they were when it began.
   void Invoke(std::string_view owner) const;
 
  private:
-  std::vector<HandlerBinding> bindings_;
-  std::vector<std::function<void()>> listeners_;
+  struct Lists {
+    std::vector<HandlerBinding> bindings;
+    std::vector<std::function<void()>> listeners;
+  };
+  // The lists of this one alone, copied first when shared.
+  Lists& Mutable();
+
+  std::shared_ptr<Lists> lists_;
 };
 
 }  // namespace trovik

@@ -100,10 +100,11 @@ class Component {
   virtual void OnEndDrag(const PointerEvent&) {}
 
  protected:
-  // A copy exists only as a snapshot's values: it belongs to no node and has
-  // a life of its own, and assigning one leaves this component's ties to its
-  // node and the engine (and its lifecycle flags) as they are.
-  Component(const Component&) : Component() {}
+  // A copy exists only as a snapshot's values: it belongs to no node and its
+  // life is over from the start (nothing may refer to it), and assigning one
+  // leaves this component's ties to its node and the engine (and its
+  // lifecycle flags) as they are.
+  Component(const Component&) : life_(Life::Over{}) {}
   Component& operator=(const Component&) { return *this; }
 
  private:

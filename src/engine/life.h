@@ -12,6 +12,10 @@ namespace trovik {
 class Life {
  public:
   Life() : token_(std::make_shared<char>(0)) {}
+  // A life already over, for an object nothing may refer to (a copy of
+  // values kept aside): making it allocates nothing.
+  struct Over {};
+  explicit Life(Over) {}
   Life(const Life&) : Life() {}  // a copy is a new object with a life of its own
   Life& operator=(const Life&) { return *this; }
   std::weak_ptr<void> Watch() const { return token_; }

@@ -39,17 +39,20 @@ std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::stri
   for (const auto& r : engine.activeScene_.roots) s.roots_.push_back(r.get());
   s.nodes_.reserve(128);
   s.components_.reserve(64);
+  s.childOrder_.reserve(128);
   std::vector<Node*> pending(s.roots_.rbegin(), s.roots_.rend());
   while (!pending.empty()) {
     Node* n = pending.back();
     pending.pop_back();
-    NodeCopy c;
+    NodeCopy& c = s.nodes_.emplace_back();
     c.node = n->ref();
     c.parent = n->parent_;
     c.nameHash = n->nameHash_;
     c.childCount = n->children_.size();
-    if (c.childCount > 1)
-      for (const auto& child : n->children_) c.childOrder.push_back(child.get());
+    if (c.childCount > 1) {
+      c.firstChild = s.childOrder_.size();
+      for (const auto& child : n->children_) s.childOrder_.push_back(child.get());
+    }
     c.active = n->active_;
     c.shown = n->shown_;
     c.hitBoundsDirty = n->hitBoundsDirty_;
@@ -71,7 +74,7 @@ std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::stri
     c.firstComponent = s.components_.size();
     c.componentCount = n->components_.size();
     for (const auto& comp : n->components_) {
-      ComponentCopy cc;
+      ComponentCopy& cc = s.components_.emplace_back();
       cc.values = comp->CopyValues();
       if (!cc.values) {
         Say(why, fmt::format("a component on {} cannot copy its values", n->Path()));
@@ -82,9 +85,7 @@ std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::stri
       cc.awoken = comp->awoken_;
       cc.started = comp->started_;
       cc.enabledCalled = comp->enabledCalled_;
-      s.components_.push_back(std::move(cc));
     }
-    s.nodes_.push_back(std::move(c));
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) pending.push_back(it->get());
   }
   s.routines_ = s.SceneRoutines(engine);
@@ -142,15 +143,16 @@ bool SceneSnapshot::Restore(Engine& engine, std::string* why) const {
     Node& n = *c.node.get();
     if (n.components_.size() > c.componentCount) n.components_.resize(c.componentCount);
     if (c.childCount > 1) {
+      const Node* const* order = &childOrder_[c.firstChild];
       bool same = true;
-      for (std::size_t i = 0; i < c.childCount && same; ++i) same = n.children_[i].get() == c.childOrder[i];
+      for (std::size_t i = 0; i < c.childCount && same; ++i) same = n.children_[i].get() == order[i];
       if (!same) {
         std::unordered_map<Node*, std::unique_ptr<Node>> byNode;
         for (auto& child : n.children_) {
           Node* key = child.get();
           byNode.emplace(key, std::move(child));
         }
-        for (std::size_t i = 0; i < c.childCount; ++i) n.children_[i] = std::move(byNode[c.childOrder[i]]);
+        for (std::size_t i = 0; i < c.childCount; ++i) n.children_[i] = std::move(byNode[childOrder_[c.firstChild + i]]);
       }
     }
     n.active_ = c.active;

@@ -52,7 +52,7 @@ class SceneSnapshot {
     Node* parent = nullptr;
     std::size_t nameHash = 0;
     std::size_t childCount = 0;
-    std::vector<Node*> childOrder;  // the children, in order, when the node has more than one
+    std::size_t firstChild = 0;  // its children, in order, in childOrder_ (when it has more than one)
     bool active = true;
     bool shown = true;
     bool hitBoundsDirty = true;
@@ -87,6 +87,7 @@ class SceneSnapshot {
   std::vector<Node*> roots_;
   std::vector<NodeCopy> nodes_;  // every node of the active scene, depth first
   std::vector<ComponentCopy> components_;
+  std::vector<Node*> childOrder_;
   std::vector<RoutineId> routines_;
   std::unique_ptr<Random> random_;  // a few kilobytes: kept aside, so moving a snapshot is cheap
 };
