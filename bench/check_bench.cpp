@@ -5,7 +5,8 @@
 // played edges, the steps of them that set the progress record, and the
 // actions played; distinct states per second of wall time and of the
 // process's CPU time (a shared machine stretches the first), and actions
-// played per CPU second, for K = 1..5.
+// played per CPU second, for K = 1..5; and the same search over every
+// bundled stage.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -120,5 +121,40 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
   state.counters["states_per_cpu_s"] = cpuSeconds > 0 ? static_cast<double>(states) / cpuSeconds : 0;
 }
 BENCHMARK(BM_ProveSubPuzzles)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every stage of the bundled game data explored in full, as `trovik-check
+// prove` does (without its replays of the scripts it hands out): distinct
+// states per CPU second of the searches, and counting each stage's session
+// (its engine's start) too.
+void BM_ProveShippedStages(benchmark::State& state) {
+  const std::vector<fs::path> roots = {fs::path(TROVIK_CONTENT_DIR)};
+  std::ifstream f(fs::path(TROVIK_CONTENT_DIR) / "GameData.json");
+  const auto data = json::parse(f, nullptr, false);
+  const int stages = data.is_object() && data.contains("levelDatas") ? static_cast<int>(data["levelDatas"].size()) : 0;
+  if (stages == 0) return state.SkipWithError("no stage in the bundled game data");
+  std::int64_t states = 0, plays = 0;
+  double searchSeconds = 0, allSeconds = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < stages; ++i) {
+      const std::clock_t begin = std::clock();
+      trovik::check::SearchSession session(roots, i);
+      const std::clock_t searchBegin = std::clock();
+      const auto x = trovik::check::Explore(session, {}, false);
+      const std::clock_t end = std::clock();
+      if (!x.complete) return state.SkipWithError(("not explored: " + x.error).c_str());
+      states += static_cast<std::int64_t>(x.states.size());
+      plays += x.plays;
+      searchSeconds += static_cast<double>(end - searchBegin) / CLOCKS_PER_SEC;
+      allSeconds += static_cast<double>(end - begin) / CLOCKS_PER_SEC;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["states"] = static_cast<double>(states) / n;
+  state.counters["plays"] = static_cast<double>(plays) / n;
+  state.counters["states_per_cpu_s"] = searchSeconds > 0 ? static_cast<double>(states) / searchSeconds : 0;
+  state.counters["plays_per_cpu_s"] = searchSeconds > 0 ? static_cast<double>(plays) / searchSeconds : 0;
+  state.counters["states_per_cpu_s_with_start"] = allSeconds > 0 ? static_cast<double>(states) / allSeconds : 0;
+}
+BENCHMARK(BM_ProveShippedStages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -99,8 +99,26 @@ std::size_t JpegBody(const std::vector<unsigned char>& bytes) {
   return at < bytes.size() && bytes[at] == 0xd8 ? at + 1 : 0;
 }
 
+// The rest of the stream from where it stands: in one read of its known
+// length (a file's), and what follows that length, if anything, byte by
+// byte (a file that grew meanwhile; a stream without a length).
 std::vector<unsigned char> ReadAll(std::ifstream& in) {
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<unsigned char> bytes;
+  const std::streampos start = in.tellg();
+  if (start != std::streampos(-1) && in.seekg(0, std::ios::end)) {
+    const std::streampos end = in.tellg();
+    in.seekg(start);
+    if (in && end != std::streampos(-1) && end > start) {
+      bytes.resize(static_cast<std::size_t>(end - start));
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      if (!in) return bytes;  // the whole file (or what it had shrunk to)
+    }
+  } else {
+    in.clear();
+  }
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
 }
 
 }  // namespace
