@@ -27,8 +27,11 @@ std::vector<int> PathEdges(const Exploration& x, int s) {
 // build is worth about this many frames of the settled stage. Only the
 // choice between a walk and a build depends on it, never a result.
 constexpr std::int64_t kBuildFrames = 60;
-// What a restore of a saved moment costs, in the same frames; a walk that
-// costs less is taken instead.
+// What a restore of a saved moment costs, in the same frames: about a frame's
+// work, less than any walk (a tap and its settling take a few frames), so a
+// saved open state is restored rather than walked to; only a walk of no
+// frames (setting the record) is taken first. Measured: 0, 4 and 8 here
+// differ by under half a percent.
 constexpr std::int64_t kRestoreFrames = 0;
 // Saved moments kept at most (each holds a copy of the whole scene); past
 // it the search walks and builds as without them.
