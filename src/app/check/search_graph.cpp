@@ -157,7 +157,6 @@ class Explorer {
     graph_.SetStart(start_);
     report_.SetStartErrors(start.errors);
     current_ = start_;
-    KeepCheckpoint(start_);
     bool stopped = false;  // by the budget or an error
     std::int64_t nextCheck = 0;
     for (;;) {
@@ -185,7 +184,8 @@ class Explorer {
 
  private:
   // Saves the moment the session is in, state `s`, while some action of it
-  // is unplayed: the search comes back to it by a restore.
+  // is unplayed: the search comes back to it by a restore. Before the last
+  // action of a state nothing is saved: nothing is left to come back for.
   void KeepCheckpoint(int s) {
     if (moves_ != Moves::Cheapest || !graph_.Open(s) || checkpoints_.count(s) ||
         checkpoints_.size() >= kMaxCheckpoints)
@@ -267,6 +267,8 @@ class Explorer {
   // Plays the first unplayed action of `s`, where the session is.
   bool PlayNext(int s) {
     const size_t a = graph_.State(s).nextAction;
+    // Saved only when something will be left to come back for.
+    if (graph_.State(s).out.size() - a > 1) KeepCheckpoint(s);
     const PlayerAction& action = graph_.Actions(s)[a];
     const std::uint64_t before = session_.Frames();
     Outcome o;
@@ -291,7 +293,6 @@ class Explorer {
     graph_.AddEdge(s, static_cast<int>(a), to, std::move(o), frames);
     current_ = to;
     if (!graph_.Open(s)) checkpoints_.erase(s);
-    KeepCheckpoint(to);
     return true;
   }
 
