@@ -5,6 +5,7 @@
 
 #include "app/check/check_options.h"
 #include "app/check/check_print.h"
+#include "app/check/search_session.h"
 #include "app/check/stage_ref.h"
 #include "app/runner/runner_options.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     std::cerr << "trovik-check: " << error << "\n";
     return 2;
   }
+  // One game for every stage searched in this run.
+  options->context.sessions = std::make_shared<SessionCache>();
   std::vector<StageVerdict> verdicts;
   for (const auto& stage : *stages) {
     verdicts.push_back(options->command->run(options->context, stage));

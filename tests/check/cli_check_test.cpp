@@ -107,6 +107,33 @@ TEST(CliJson, ConnectedStagesOfAllHaveNoIndex) {
   EXPECT_TRUE(sawConnected) << r.out;
 }
 
+// The stages of one run share one game: each must come out as it does in a
+// run of its own (the fixture pack: a dead end, a loop, a locked stage, two
+// views, a connected stage, a game over).
+TEST(CliJson, StagesOfOneRunAreSearchedAsInRunsOfTheirOwn) {
+  const std::string pack = "--content '" + (std::filesystem::path(TROVIK_TEST_FIXTURES) / "check" / "s_pack").string() +
+                           "' --content '" + (std::filesystem::path(TROVIK_TEST_FIXTURES) / "stagepack").string() +
+                           "' --content '" + TROVIK_CONTENT_DIR + "'";
+  auto withoutSeconds = [](const std::string& line) {
+    auto o = nlohmann::json::parse(line);
+    o.erase("seconds");
+    return o;
+  };
+  for (const char* command : {"prove", "solve"}) {
+    SCOPED_TRACE(command);
+    const CliRun all = RunCheck(pack + " " + command + " --json 0 1 2 3 4 5");
+    std::istringstream lines(all.out);
+    std::string line;
+    int stage = 0;
+    while (std::getline(lines, line)) {
+      const CliRun alone = RunCheck(pack + " " + command + " --json " + std::to_string(stage));
+      EXPECT_EQ(withoutSeconds(line), withoutSeconds(alone.out)) << "stage " << stage;
+      ++stage;
+    }
+    EXPECT_EQ(stage, 6) << all.out << all.err;
+  }
+}
+
 TEST(CliHuman, FindingLinesNameFilePathAndSeverity) {
   const CliRun r = RunCheck(CliVPack() + " validate 2");
   EXPECT_EQ(r.status, 1);

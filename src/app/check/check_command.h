@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,8 @@ struct StageVerdict {
   std::string text;  // free text for people (explain's graph); not in the JSON form
 };
 
+class SessionCache;
+
 // Options shared by every command.
 struct CheckContext {
   std::vector<std::filesystem::path> contentRoots;  // in search order, as the runner's --content
@@ -67,6 +70,10 @@ struct CheckContext {
   double budgetSeconds = 60;
   bool json = false;
   std::optional<std::filesystem::path> svgFile;  // explain: where to draw the graph
+  // One headless game kept for the stages of a run (each search starts its
+  // stage from the launch's progress record, as a fresh game would); none:
+  // each search starts a game of its own.
+  std::shared_ptr<SessionCache> sessions;
 };
 
 // One stage to check, resolved against the content roots.

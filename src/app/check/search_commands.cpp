@@ -74,13 +74,32 @@ void AddEngineFindings(const Exploration& x, const StageRef& stage, StageVerdict
 
 SearchBudget BudgetOf(const CheckContext& context) { return {context.budgetStates, context.budgetSeconds}; }
 
+// The run's game when it keeps one, else a game of this search's own.
+class SessionFor {
+ public:
+  SessionFor(const CheckContext& context, const StageRef& stage, int index) {
+    if (context.sessions) {
+      session_ = &context.sessions->For(stage.roots, index);
+    } else {
+      own_ = std::make_unique<SearchSession>(stage.roots, index);
+      session_ = own_.get();
+    }
+  }
+  SearchSession& operator*() const { return *session_; }
+
+ private:
+  std::unique_ptr<SearchSession> own_;
+  SearchSession* session_ = nullptr;
+};
+
 }  // namespace
 
 StageVerdict RunSolve(const CheckContext& context, const StageRef& stage) {
   StageVerdict v = Begin("solve", stage);
   const std::optional<int> index = PlayedFrom(stage, v);
   if (!index) return v;
-  SearchSession session(stage.roots, *index);
+  const SessionFor held(context, stage, *index);
+  SearchSession& session = *held;
   const Exploration x = Explore(session, BudgetOf(context), true);
   v.states = static_cast<std::int64_t>(x.states.size());
   v.seconds = x.seconds;
@@ -109,7 +128,8 @@ StageVerdict RunProve(const CheckContext& context, const StageRef& stage) {
   StageVerdict v = Begin("prove", stage);
   const std::optional<int> index = PlayedFrom(stage, v);
   if (!index) return v;
-  SearchSession session(stage.roots, *index);
+  const SessionFor held(context, stage, *index);
+  SearchSession& session = *held;
   const Exploration x = Explore(session, BudgetOf(context), false);
   v.states = static_cast<std::int64_t>(x.states.size());
   v.seconds = x.seconds;

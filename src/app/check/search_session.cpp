@@ -101,7 +101,10 @@ SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, in
   session_->Start();
   // The search reads the record from memory and sets it itself; a file
   // written (and flushed to the disk) at every clear it meets is only cost.
-  if (auto* gm = TrovikEditor::GameManager::Instance()) gm->KeepProgressInMemory();
+  if (auto* gm = TrovikEditor::GameManager::Instance()) {
+    gm->KeepProgressInMemory();
+    launch_ = gm->GetSaveData();
+  }
 }
 
 SearchSession::~SearchSession() {
@@ -416,6 +419,27 @@ bool SearchSession::Restore(const SessionCheckpoint& c, std::string* why) {
   LevelManager::connectLevelNumber = c.connectLevelNumber;
   LevelManager::_nextLevelData = c.nextLevelData;
   return true;
+}
+
+void SearchSession::SelectStage(int stageIndex) {
+  // What a fresh game would start the stage with: the record the launch
+  // left, taken again as the baseline by the next build.
+  if (haveBaseline_ || stageIndex != stageIndex_) {
+    SetProgress(launch_);
+    haveBaseline_ = false;
+  }
+  stageIndex_ = stageIndex;
+  end_ = StageEnd::None;
+}
+
+SearchSession& SessionCache::For(const std::vector<std::filesystem::path>& roots, int stageIndex) {
+  if (!session_ || roots != roots_) {
+    session_.reset();  // one game at a time: the engine and its managers are the process's
+    session_ = std::make_unique<SearchSession>(roots, stageIndex);
+    roots_ = roots;
+  }
+  session_->SelectStage(stageIndex);
+  return *session_;
 }
 
 }  // namespace trovik::check

@@ -99,6 +99,11 @@ class SearchSession {
   // `why`, and the session as it was, when that build is gone or busy.
   bool Restore(const SessionCheckpoint& checkpoint, std::string* why = nullptr);
 
+  // The stage the next Restart builds: a later stage searched in this same
+  // game, from the launch's progress record like the first.
+  void SelectStage(int stageIndex);
+  int StageIndex() const { return stageIndex_; }
+
   // Settling gives up after this much game time and calls the state stuck.
   static constexpr long kMaxSettleFrames = 60L * 600;
 
@@ -118,11 +123,24 @@ class SearchSession {
   int stageIndex_ = 0;
   bool haveBaseline_ = false;
   TrovikEditor::SaveData baseline_;
+  TrovikEditor::SaveData launch_;  // the record as the game's launch left it
   StageEnd end_ = StageEnd::None;
   int errorSink_ = 0;
   std::vector<std::string>* errorsInto_ = nullptr;
   // Lines the search plays again and again, checked once.
   std::unordered_map<std::string, runner::ScriptLine> parsed_;
+};
+
+// The session of a run of the checker over several stages, made once for
+// a set of content roots: a game's start (its game data, scene files and
+// pictures read) is paid once instead of for every stage.
+class SessionCache {
+ public:
+  SearchSession& For(const std::vector<std::filesystem::path>& roots, int stageIndex);
+
+ private:
+  std::vector<std::filesystem::path> roots_;
+  std::unique_ptr<SearchSession> session_;
 };
 
 }  // namespace trovik::check
