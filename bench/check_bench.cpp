@@ -123,9 +123,9 @@ void BM_ProveSubPuzzles(benchmark::State& state) {
 BENCHMARK(BM_ProveSubPuzzles)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every stage of the bundled game data explored in full, as `trovik-check
-// prove` does (without its replays of the scripts it hands out): distinct
-// states per CPU second of the searches, and counting each stage's session
-// (its engine's start) too.
+// prove all` does (one game for the run; without the replays of the
+// scripts it hands out): distinct states per CPU second of the searches,
+// and counting the game's start too.
 void BM_ProveShippedStages(benchmark::State& state) {
   const std::vector<fs::path> roots = {fs::path(TROVIK_CONTENT_DIR)};
   std::ifstream f(fs::path(TROVIK_CONTENT_DIR) / "GameData.json");
@@ -135,9 +135,10 @@ void BM_ProveShippedStages(benchmark::State& state) {
   std::int64_t states = 0, plays = 0;
   double searchSeconds = 0, allSeconds = 0;
   for (auto _ : state) {
+    trovik::check::SessionCache sessions;
     for (int i = 0; i < stages; ++i) {
       const std::clock_t begin = std::clock();
-      trovik::check::SearchSession session(roots, i);
+      trovik::check::SearchSession& session = sessions.For(roots, i);
       const std::clock_t searchBegin = std::clock();
       const auto x = trovik::check::Explore(session, {}, false);
       const std::clock_t end = std::clock();
