@@ -20,7 +20,8 @@ def rate(name):
     b = med.get(name)
     return b.get("items_per_second") if b else None
 
-checks = []  # (what, value, limit, text)
+checks = []  # (what, value, limit): met when the value is at most the limit
+floors = []  # (what, value, floor): met when the value is at least the floor
 for base in ["BM_StageBuildFromRecord", "BM_StageBuildFromFile", "BM_StageFrame", "BM_HitTestAll"]:
     a, b = t(base + "/1000"), t(base + "/10000")
     if a and b: checks.append((f"{base}/10000 ÷ /1000", b / a, 11.0))
@@ -31,12 +32,20 @@ for n in ["1000", "10000"]:
     a, b = t("BM_StageFileDecode/" + n), t("BM_SimdjsonParseWalk/" + n)
     if a and b: checks.append((f"BM_StageFileDecode/{n} ÷ BM_SimdjsonParseWalk/{n}", a / b, 2.0))
 
+# The stage checker's search: distinct states per CPU second of the search.
+for name in ["BM_ProveSubPuzzles/5/iterations:1", "BM_ProveShippedStages/iterations:1"]:
+    b = med.get(name)
+    if b and b.get("states_per_cpu_s"):
+        floors.append((f"{name}: distinct states per CPU second", b["states_per_cpu_s"], 100000))
+
 out = ["# Performance", "",
        "Made by `tools/make_performance_doc.sh` (Release, one run, medians of 3 repetitions; "
        "ratios are taken within that run). Do not edit by hand.", "",
-       "## Targets", "", "| Ratio | Measured | Target | Met |", "|---|---|---|---|"]
+       "## Targets", "", "| What | Measured | Target | Met |", "|---|---|---|---|"]
 for what, value, limit in checks:
     out.append(f"| {what} | {value:.2f} | ≤ {limit:g} | {'yes' if value <= limit else 'no'} |")
+for what, value, floor in floors:
+    out.append(f"| {what} | {value:,.0f} | ≥ {floor:,} | {'yes' if value >= floor else 'no'} |")
 out += ["", "## Every benchmark", "", "| Benchmark | Time | CPU | Counters |", "|---|---|---|---|"]
 skip = {"name", "run_name", "run_type", "repetitions", "threads", "aggregate_name", "aggregate_unit",
         "real_time", "cpu_time", "time_unit", "iterations", "family_index", "per_family_instance_index",
