@@ -1,5 +1,6 @@
 #include "engine/pointer_dispatch.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,11 +17,21 @@ Node* FindPointerHandler(Node* hit, PointerEventKind kind) {
 
 void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& event) {
   // A handler may destroy or reparent things; walk a snapshot and skip the dead.
-  std::vector<Ref<Component>> targets;
+  // Nodes seldom have more than a few handlers: those fit on the stack.
+  constexpr size_t kOnStack = 4;
+  std::array<Ref<Component>, kOnStack> first;
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
   for (auto& c : node.components())
-    if (c->enabled() && c->Handles(kind)) targets.push_back(c->ref<Component>());
-  for (auto& t : targets) {
-    Component* c = t.get();
+    if (c->enabled() && c->Handles(kind)) {
+      if (count < kOnStack)
+        first[count] = c->ref<Component>();
+      else
+        more.push_back(c->ref<Component>());
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = (i < kOnStack ? first[i] : more[i - kOnStack]).get();
     if (!c || !c->enabled()) continue;
     switch (kind) {
       case PointerEventKind::Down: c->OnPointerDown(event); break;
@@ -34,8 +45,10 @@ void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& eve
 }
 
 void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
+  if (input.queue_.empty()) return;
   // Samples queued by handlers during dispatch wait for the next frame.
-  std::vector<PointerSample> samples;
+  std::vector<PointerSample> samples = std::move(spareSamples_);
+  samples.clear();
   samples.swap(input.queue_);
   for (const auto& s : samples) {
     input.position_ = s.position;
@@ -54,6 +67,8 @@ void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
         break;
     }
   }
+  samples.clear();
+  spareSamples_ = std::move(samples);
 }
 
 void PointerDispatcher::Press(Engine& engine, Vec2 p) {
