@@ -1,6 +1,5 @@
 #include "engine/pointer_dispatch.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -17,21 +16,11 @@ Node* FindPointerHandler(Node* hit, PointerEventKind kind) {
 
 void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& event) {
   // A handler may destroy or reparent things; walk a snapshot and skip the dead.
-  // Nodes seldom have more than a few handlers: those fit on the stack.
-  constexpr size_t kOnStack = 4;
-  std::array<Ref<Component>, kOnStack> first;
-  std::vector<Ref<Component>> more;
-  size_t count = 0;
+  std::vector<Ref<Component>> targets;
   for (auto& c : node.components())
-    if (c->enabled() && c->Handles(kind)) {
-      if (count < kOnStack)
-        first[count] = c->ref<Component>();
-      else
-        more.push_back(c->ref<Component>());
-      ++count;
-    }
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = (i < kOnStack ? first[i] : more[i - kOnStack]).get();
+    if (c->enabled() && c->Handles(kind)) targets.push_back(c->ref<Component>());
+  for (auto& t : targets) {
+    Component* c = t.get();
     if (!c || !c->enabled()) continue;
     switch (kind) {
       case PointerEventKind::Down: c->OnPointerDown(event); break;
@@ -45,10 +34,8 @@ void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& eve
 }
 
 void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
-  if (input.queue_.empty()) return;
   // Samples queued by handlers during dispatch wait for the next frame.
-  std::vector<PointerSample> samples = std::move(spareSamples_);
-  samples.clear();
+  std::vector<PointerSample> samples;
   samples.swap(input.queue_);
   for (const auto& s : samples) {
     input.position_ = s.position;
@@ -67,8 +54,6 @@ void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
         break;
     }
   }
-  samples.clear();
-  spareSamples_ = std::move(samples);
 }
 
 void PointerDispatcher::Press(Engine& engine, Vec2 p) {

@@ -8,8 +8,6 @@
 // fires when the release lands on the same click receiver as the press.
 #pragma once
 
-#include <vector>
-
 #include "engine/component.h"
 #include "engine/life.h"
 #include "engine/pointer_input.h"
@@ -33,9 +31,6 @@ class PointerDispatcher {
   bool dragging_ = false;
   Vec2 pressPosition_{};
   Vec2 last_{};
-  // The storage of the samples dispatched last, handed back to the input
-  // queue: the two take turns, so queuing a sample does not allocate.
-  std::vector<PointerSample> spareSamples_;
 };
 
 // The nearest node from `hit` upwards with an enabled component handling `kind`.
