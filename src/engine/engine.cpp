@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -261,11 +262,23 @@ void Engine::FlushDestroyed() {
   }
 }
 
-std::vector<Node*> Engine::RootsInDrawOrder() const {
-  std::vector<Node*> roots;
+const std::vector<Node*>& Engine::SortedRoots() const {
+  if (sortedRootsVersion_ == treeVersion_) {
+    assert(([&] {
+      std::vector<Node*> fresh;
+      for (auto& r : activeScene_.roots) fresh.push_back(r.get());
+      for (auto& r : persistent_) fresh.push_back(r.get());
+      std::stable_sort(fresh.begin(), fresh.end(), [](Node* a, Node* b) { return a->sortOrder() < b->sortOrder(); });
+      return fresh == sortedRoots_;
+    }()) && "the roots or a sort order changed without a new tree version");
+    return sortedRoots_;
+  }
+  auto& roots = sortedRoots_;
+  roots.clear();
   for (auto& r : activeScene_.roots) roots.push_back(r.get());
   for (auto& r : persistent_) roots.push_back(r.get());
   std::stable_sort(roots.begin(), roots.end(), [](Node* a, Node* b) { return a->sortOrder() < b->sortOrder(); });
+  sortedRootsVersion_ = treeVersion_;
   return roots;
 }
 
@@ -357,16 +370,28 @@ bool PreciseInverse(const Affine2D& m) {
   return std::isfinite(norm) && norm > 0 && std::fabs(m.Determinant()) >= 1e-3f * norm;
 }
 
+// What the walk below hands its finds to: every node, or only the first.
+struct AllHits {
+  std::vector<Node*>& out;
+  bool done() const { return false; }
+  void Add(Node* n) { out.push_back(n); }
+};
+struct FrontHit {
+  Node* front = nullptr;
+  bool done() const { return front != nullptr; }
+  void Add(Node* n) { front = n; }
+};
+
 // Outside a mask nothing below is hit, so that subtree is not walked; the
 // point is only taken into a node's space where the answer is used (a mask,
 // a node that takes pointers, or children to choose from). A subtree whose
 // hit box misses the point (`inParent`: the point in the parent's space, when
 // that is known precisely enough) holds nothing that could be hit, so it is
 // passed over: the nodes found, and their order, are those of the full walk.
-// With `frontOnly` the walk ends at the first node found: the walk goes front
+// With FrontHit the walk ends at the first node found: the walk goes front
 // to back, so that is the front-most.
-void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::optional<Vec2>& inParent,
-                std::vector<Node*>& out, bool frontOnly) {
+template <class Hits>
+void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::optional<Vec2>& inParent, Hits& hits) {
   if (!n.activeSelf()) return;
   if (inParent) {
     const Vec2 q = *inParent;
@@ -385,34 +410,37 @@ void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::opti
   }
   if (!n.isMask() || inRect)
     for (size_t i = n.childCount(); i-- > 0;) {
-      HitCollect(*n.child(i), m, p, inSelf, out, frontOnly);
-      if (frontOnly && !out.empty()) return;
+      HitCollect(*n.child(i), m, p, inSelf, hits);
+      if (hits.done()) return;
     }
-  if (n.acceptsPointer() && inRect) out.push_back(&n);
+  if (n.acceptsPointer() && inRect) hits.Add(&n);
 }
 
-std::vector<Node*> Collect(const Engine& engine, const std::vector<Node*>& roots, Vec2 canvasPoint, bool frontOnly) {
-  std::vector<Node*> out;
+template <class Hits>
+void Collect(const Engine& engine, const std::vector<Node*>& roots, Vec2 canvasPoint, Hits& hits) {
   const Vec2 size = engine.canvasSize();
   const Affine2D canvas = Affine2D::Translate({size.x / 2, size.y / 2});
   std::optional<Vec2> inCanvas;
   if (Affine2D inv; canvas.Inverse(inv)) inCanvas = inv.Apply(canvasPoint);
   for (size_t i = roots.size(); i-- > 0;) {
-    HitCollect(*roots[i], canvas, canvasPoint, inCanvas, out, frontOnly);
-    if (frontOnly && !out.empty()) break;
+    HitCollect(*roots[i], canvas, canvasPoint, inCanvas, hits);
+    if (hits.done()) break;
   }
-  return out;
 }
 
 }  // namespace
 
 std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
-  return Collect(*this, RootsInDrawOrder(), canvasPoint, false);
+  std::vector<Node*> out;
+  AllHits hits{out};
+  Collect(*this, SortedRoots(), canvasPoint, hits);
+  return out;
 }
 
 Node* Engine::HitTest(Vec2 canvasPoint) const {
-  const auto front = Collect(*this, RootsInDrawOrder(), canvasPoint, true);
-  return front.empty() ? nullptr : front.front();
+  FrontHit hit;
+  Collect(*this, SortedRoots(), canvasPoint, hit);
+  return hit.front;
 }
 
 // --- frame ------------------------------------------------------------------
@@ -431,7 +459,7 @@ void Engine::RunUpdates() {
   if (updateListVersion_ != treeVersion_) {
     updateList_.clear();
     startList_.clear();
-    for (Node* r : RootsInDrawOrder()) CollectUpdates(*r);
+    for (Node* r : SortedRoots()) CollectUpdates(*r);
     updateListVersion_ = treeVersion_;
   }
   const std::uint64_t teardowns = teardowns_;

@@ -106,7 +106,7 @@ class Engine {
   // that is not attached).
   void Destroy(Node& node);
   // Every root, persistent ones included, in drawing order.
-  std::vector<Node*> RootsInDrawOrder() const;
+  std::vector<Node*> RootsInDrawOrder() const { return SortedRoots(); }
   // First node shown in the hierarchy with this name, or a path "A/B" whose
   // first name may be any node's name. Searches roots from front to back.
   Node* FindVisible(std::string_view nameOrPath) const;
@@ -158,6 +158,10 @@ class Engine {
   };
   RootRank RankOfRoot(const Node& root) const;
   void CollectUpdates(Node& node);
+  // The roots in drawing order, sorted again only when the tree version moved
+  // (every change of the roots or of a root's sort order moves it). The list
+  // is only good until the next change of the tree.
+  const std::vector<Node*>& SortedRoots() const;
 
   EngineConfig config_;
   EngineServices services_;
@@ -191,6 +195,8 @@ class Engine {
   // Every collected component is active and enabled until one of these
   // changes: only then does the update loop look at each one's node again.
   std::uint64_t activityChanges_ = 0;
+  mutable std::vector<Node*> sortedRoots_;
+  mutable std::uint64_t sortedRootsVersion_ = 0;
   NameIndex namedNodes_;  // every node that has this engine
   int pendingScene_ = -1;
   double lastDelta_ = -1;

@@ -98,7 +98,15 @@ RoutineId Scheduler::Start(const Life& owner, Routine routine) {
   promise.ownedStrand = std::move(strand);
 
   const auto handle = routine.handle_;
-  auto [it, inserted] = entries_.emplace(id, Entry{std::move(routine), owner.Watch()});
+  auto it = entries_.end();
+  if (!spareEntry_.empty()) {
+    auto node = std::move(spareEntry_);
+    node.key() = id;
+    node.mapped() = Entry{std::move(routine), owner.Watch()};
+    it = entries_.insert(std::move(node)).position;
+  } else {
+    it = entries_.emplace(id, Entry{std::move(routine), owner.Watch()}).first;
+  }
   auto& ids = JoinGroup(it->second.owner);
   it->second.slotInGroup = ids.size();
   ids.push_back(id);
@@ -216,8 +224,10 @@ void Scheduler::End(RoutineId id) {
     it->second.ending = true;
     return;
   }
-  Routine dying = std::move(it->second.routine);
-  entries_.erase(it);
+  auto node = entries_.extract(it);
+  Routine dying = std::move(node.mapped().routine);
+  node.mapped() = Entry{};
+  if (spareEntry_.empty()) spareEntry_ = std::move(node);
   // `dying` destroys the frame on return; its locals' destructors may call back in.
 }
 
@@ -228,8 +238,19 @@ void Scheduler::ReleaseIfOver(RoutineId id) {
 }
 
 std::vector<RoutineId>& Scheduler::JoinGroup(const OwnerKey& owner) {
-  const auto [it, added] = groupIndex_.try_emplace(owner, groups_.size());
-  if (added) groups_.push_back({owner, {}});
+  auto it = groupIndex_.find(owner);
+  if (it == groupIndex_.end()) {
+    if (!spareGroupNode_.empty()) {
+      auto node = std::move(spareGroupNode_);
+      node.key() = owner;
+      node.mapped() = groups_.size();
+      it = groupIndex_.insert(std::move(node)).position;
+    } else {
+      it = groupIndex_.emplace(owner, groups_.size()).first;
+    }
+    groups_.push_back({owner, std::move(spareIds_)});
+    spareIds_ = {};
+  }
   return groups_[it->second].routines;
 }
 
@@ -248,7 +269,13 @@ void Scheduler::LeaveGroup(RoutineId id, Entry& entry) {
 }
 
 void Scheduler::RemoveGroup(std::size_t index) {
-  groupIndex_.erase(groups_[index].owner);
+  auto node = groupIndex_.extract(groups_[index].owner);
+  if (!node.empty() && spareGroupNode_.empty()) {
+    node.key().reset();
+    spareGroupNode_ = std::move(node);
+  }
+  spareIds_ = std::move(groups_[index].routines);
+  spareIds_.clear();
   if (index + 1 != groups_.size()) {
     groups_[index] = std::move(groups_.back());
     groupIndex_[groups_[index].owner] = index;

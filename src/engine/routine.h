@@ -413,6 +413,12 @@ class Scheduler {
   std::vector<detail::WakeRef> framesDue_;
   std::vector<detail::WaitQueues::Predicate> predicatesDue_;
   std::vector<detail::WaitQueues::Timer> timersQueuedThisTick_;
+  // The storage of the last routine and owner group to end, kept for the
+  // next to start: a list started and run to its end on every tap then
+  // allocates no entry, index node or id list of its own.
+  std::unordered_map<RoutineId, Entry>::node_type spareEntry_;
+  std::map<OwnerKey, std::size_t, std::owner_less<OwnerKey>>::node_type spareGroupNode_;
+  std::vector<RoutineId> spareIds_;
 };
 
 }  // namespace trovik

@@ -43,16 +43,19 @@ bool HasItemUse(const Node& node) {
 
 // The centre, then the grid, in canvas points inside the view, each handed
 // to `visit` until it returns true (a tap needs only the first that works).
+// The node's transform is taken once for all the points (nothing moves while
+// they are tried): each is the same product LocalToCanvasPoint would give.
 template <class Visit>
 void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, Visit&& visit) {
-  const Vec2 centre = node.canvasPosition();
+  const Affine2D toCanvas = node.LocalToCanvas();
+  const Vec2 centre = toCanvas.Apply({0, 0});
   if (runner::InView(s, centre) && visit(centre)) return;
   const Rect r = node.localRect();
   for (int i = 0; i < kGrid; ++i)
     for (int j = 0; j < kGrid; ++j) {
       const Vec2 local{r.x + r.width * (static_cast<float>(i) + 0.5f) / kGrid,
                        r.y + r.height * (static_cast<float>(j) + 0.5f) / kGrid};
-      const Vec2 p = node.LocalToCanvasPoint(local);
+      const Vec2 p = toCanvas.Apply(local);
       if (runner::InView(s, p) && visit(p)) return;
     }
 }
