@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/performance.md: every benchmark of bench/ with its target and
-# the ratio the target is judged by (one run, Release), then the peer table of
-# tools/compare_peers.sh.
+# the ratio the target is judged by (one run, Release, the fastest of three
+# repetitions), then the peer table of tools/compare_peers.sh.
 #
 #   tools/make_performance_doc.sh [BUILD_DIR] [RUNS]   (defaults: build-perf, 10)
 set -euo pipefail
@@ -13,13 +13,19 @@ if [ ! -x "$build/bench/trovik_bench" ]; then
   ninja -C "$build" trovik_bench trovik trovik-headless >/dev/null
 fi
 json="$(mktemp)"
-trap 'rm -f "$json"' EXIT
-"$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+memory="$(mktemp)"
+trap 'rm -f "$json" "$memory"' EXIT
+# Every benchmark but the resident-memory one, three repetitions each; that
+# one in a process of its own, so it reads a stage's memory and not what the
+# benchmarks before it left in the process.
+"$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_filter=-BM_GameStageResidentMemory \
   --benchmark_format=json >"$json" 2>/dev/null
+"$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_filter=BM_GameStageResidentMemory \
+  --benchmark_format=json >"$memory" 2>/dev/null
 peers="$(tools/compare_peers.sh "$build" "$runs" 2>/dev/null)"
 # The browser's section is measured by tools/web_budgets.sh and kept as it is.
 browser="$(awk '/^## Browser/{p=1} p' docs/performance.md 2>/dev/null || true)"
-python3 tools/performance_table.py "$json" "$peers" >docs/performance.md.new
+python3 tools/performance_table.py "$json" "$peers" "$memory" >docs/performance.md.new
 [ -z "$browser" ] || printf '%s\n' "$browser" >>docs/performance.md.new
 mv docs/performance.md.new docs/performance.md
 echo "docs/performance.md remade"
