@@ -16,11 +16,12 @@ json="$(mktemp)"
 memory="$(mktemp)"
 trap 'rm -f "$json" "$memory"' EXIT
 # Every benchmark but the resident-memory one, three repetitions each; that
-# one in a process of its own, so it reads a stage's memory and not what the
-# benchmarks before it left in the process.
+# one once, in a process of its own, so it reads a stage's memory and not
+# what earlier benchmarks (or its own earlier repetitions) left in the
+# process.
 "$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_filter=-BM_GameStageResidentMemory \
   --benchmark_format=json >"$json" 2>/dev/null
-"$build/bench/trovik_bench" --benchmark_repetitions=3 --benchmark_filter=BM_GameStageResidentMemory \
+"$build/bench/trovik_bench" --benchmark_filter=BM_GameStageResidentMemory \
   --benchmark_format=json >"$memory" 2>/dev/null
 peers="$(tools/compare_peers.sh "$build" "$runs" 2>/dev/null)"
 # The browser's section is measured by tools/web_budgets.sh and kept as it is.
