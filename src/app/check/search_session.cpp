@@ -296,7 +296,7 @@ bool SearchSession::Settle(Outcome& out, std::string& error) {
     if (tap.empty()) break;
     flushFrames();
     out.lines.push_back(tap);
-    if (!RunLine(tap, error)) return false;
+    if (!RunLines({tap}, error)) return false;  // parsed once, like the played lines
     total += 2;
   }
   flushFrames();
