@@ -11,21 +11,21 @@ peers = sys.argv[2]
 benchmarks = []
 for path in [sys.argv[1]] + sys.argv[3:]:
     benchmarks += json.load(open(path))["benchmarks"]
-med = {}  # the fastest repetition of each benchmark (the name is kept from before)
+best = {}  # the fastest repetition of each benchmark
 for b in benchmarks:
     if b.get("run_type") != "iteration": continue
     n = b["run_name"]
-    if n not in med or b["cpu_time"] < med[n]["cpu_time"]:
-        med[n] = b
+    if n not in best or b["cpu_time"] < best[n]["cpu_time"]:
+        best[n] = b
 
 def t(name):  # real time in ms
-    b = med.get(name)
+    b = best.get(name)
     if not b: return None
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     return b["real_time"] * scale
 
 def rate(name):
-    b = med.get(name)
+    b = best.get(name)
     return b.get("items_per_second") if b else None
 
 checks = []  # (what, value, limit): met when the value is at most the limit
@@ -34,7 +34,7 @@ for base in ["BM_StageBuildFromRecord", "BM_StageBuildFromFile", "BM_StageFrame"
     a, b = t(base + "/1000"), t(base + "/10000")
     if a and b: checks.append((f"{base}/10000 ÷ /1000", b / a, 11.0))
 plain = rate("BM_EventRunnerSteps")
-for name in sorted(n for n in med if n.startswith("BM_EventRunnerBranchSteps")):
+for name in sorted(n for n in best if n.startswith("BM_EventRunnerBranchSteps")):
     if plain and rate(name): checks.append((f"{name}: cost ÷ a plain step", plain / rate(name), 3.0))
 for n in ["1000", "10000"]:
     a, b = t("BM_StageFileDecode/" + n), t("BM_SimdjsonParseWalk/" + n)
@@ -42,7 +42,7 @@ for n in ["1000", "10000"]:
 
 # The stage checker's search: distinct states per CPU second of the search.
 for name in ["BM_ProveSubPuzzles/5/iterations:1", "BM_ProveShippedStages/iterations:1"]:
-    b = med.get(name)
+    b = best.get(name)
     if b and b.get("states_per_cpu_s"):
         floors.append((f"{name}: distinct states per CPU second", b["states_per_cpu_s"], 100000))
 
@@ -59,7 +59,7 @@ out += ["", "## Every benchmark", "", "| Benchmark | Time | CPU | Counters |", "
 skip = {"name", "run_name", "run_type", "repetitions", "threads", "aggregate_name", "aggregate_unit",
         "real_time", "cpu_time", "time_unit", "iterations", "family_index", "per_family_instance_index",
         "repetition_index"}
-for name, b in med.items():
+for name, b in best.items():
     counters = ", ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
     out.append(f"| {name} | {b['real_time']:.4g} {b['time_unit']} | {b['cpu_time']:.4g} {b['time_unit']} | {counters} |")
 out += ["", "## Peers (tools/compare_peers.sh)", "", peers.strip(), "",

@@ -97,8 +97,7 @@ TEST_F(SceneSnapshotTest, ARestorePutsEveryValueBackAndCallsNothing) {
   // The counts are members too: back to what they were, and no call since.
   EXPECT_EQ(tally->enables, enables);
   EXPECT_EQ(tally->disables, 0);
-  // The engine sees the node shown again: the component is updated, and is
-  // hit where it was.
+  // The engine sees the node shown again: the component is updated.
   const int updates = tally->updates;
   StepFrames(1);
   EXPECT_EQ(tally->updates, updates + 1);
@@ -109,10 +108,14 @@ TEST_F(SceneSnapshotTest, AComponentAddedSinceIsTakenOffAgain) {
   const auto snapshot = SceneSnapshot::Take(*engine);
   ASSERT_TRUE(snapshot);
   Ref<Tally> added = b->AddComponent<Tally>().ref<Tally>();
+  StepFrames(1);  // started and in the frame's update list
+  ASSERT_GT(added->updates, 0);
   ASSERT_TRUE(snapshot->Restore(*engine));
   EXPECT_TRUE(b->components().empty());
   EXPECT_FALSE(added);
-  StepFrames(1);  // the frame's lists no longer hold it
+  const int updates = tally->updates;
+  StepFrames(1);  // the frame's lists no longer hold it (the sanitizers would say so)
+  EXPECT_EQ(tally->updates, updates + 1);
 }
 
 TEST_F(SceneSnapshotTest, ASceneWithAComponentThatCannotCopyItsValuesIsNotTaken) {
