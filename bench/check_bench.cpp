@@ -132,7 +132,7 @@ void BM_ProveShippedStages(benchmark::State& state) {
   const auto data = json::parse(f, nullptr, false);
   const int stages = data.is_object() && data.contains("levelDatas") ? static_cast<int>(data["levelDatas"].size()) : 0;
   if (stages == 0) return state.SkipWithError("no stage in the bundled game data");
-  std::int64_t states = 0, plays = 0;
+  std::int64_t states = 0, plays = 0, replays = 0, walks = 0, restores = 0, frames = 0;
   double searchSeconds = 0, allSeconds = 0;
   for (auto _ : state) {
     trovik::check::SessionCache sessions;
@@ -140,8 +140,13 @@ void BM_ProveShippedStages(benchmark::State& state) {
       const std::clock_t begin = std::clock();
       trovik::check::SearchSession& session = sessions.For(roots, i);
       const std::clock_t searchBegin = std::clock();
+      const std::uint64_t framesBefore = session.Frames();
       const auto x = trovik::check::Explore(session, {}, false);
       const std::clock_t end = std::clock();
+      frames += static_cast<std::int64_t>(session.Frames() - framesBefore);
+      replays += x.replays;
+      walks += x.walks;
+      restores += x.restores;
       if (!x.complete) return state.SkipWithError(("not explored: " + x.error).c_str());
       states += static_cast<std::int64_t>(x.states.size());
       plays += x.plays;
@@ -152,6 +157,10 @@ void BM_ProveShippedStages(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["states"] = static_cast<double>(states) / n;
   state.counters["plays"] = static_cast<double>(plays) / n;
+  state.counters["replays"] = static_cast<double>(replays) / n;
+  state.counters["walks"] = static_cast<double>(walks) / n;
+  state.counters["restores"] = static_cast<double>(restores) / n;
+  state.counters["frames"] = static_cast<double>(frames) / n;
   state.counters["states_per_cpu_s"] = searchSeconds > 0 ? static_cast<double>(states) / searchSeconds : 0;
   state.counters["plays_per_cpu_s"] = searchSeconds > 0 ? static_cast<double>(plays) / searchSeconds : 0;
   state.counters["states_per_cpu_s_with_start"] = allSeconds > 0 ? static_cast<double>(states) / allSeconds : 0;

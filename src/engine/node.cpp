@@ -377,8 +377,7 @@ void Node::MarkAnchoredDescendantsDirty() {
   mayHaveAnchoredChildren_ = any;
 }
 
-const Node::HitBox& Node::hitBounds() const {
-  if (!hitBoundsDirty_) return hitBounds_;
+const Node::HitBox& Node::RemakeHitBounds() const {
   HitBox local = HitBox::Empty();
   if (active_) {
     if (acceptsPointer_) {

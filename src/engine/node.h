@@ -197,8 +197,9 @@ class Node {
       return p.x >= minX - slack && p.x <= maxX + slack && p.y >= minY - slack && p.y <= maxY + slack;
     }
   };
-  // Remade on demand after a change in the subtree.
-  const HitBox& hitBounds() const;
+  // Remade on demand after a change in the subtree. Inline: the hit test
+  // asks every child it passes over, and the box is nearly always current.
+  const HitBox& hitBounds() const { return hitBoundsDirty_ ? RemakeHitBounds() : hitBounds_; }
 
   // Asks the processor to fetch what a change of picture and size reads, for
   // a caller about to change many nodes' pictures: the fetches then overlap
@@ -224,6 +225,7 @@ class Node {
     if (!hitBoundsDirty_) MarkHitBoundsDirty();
   }
   void MarkHitBoundsDirty();
+  const HitBox& RemakeHitBounds() const;
   // The same after a change of this node's size: descendants placed by
   // anchors (which follow the parent's size) need remaking too.
   void LayoutChanged();

@@ -24,9 +24,16 @@ using TrovikEditor::LevelManager;
 // Positions settle on the targets their tweens write, but a sum of float
 // steps can differ in the last bits: 1/256 of a pixel is far below anything a
 // finger can tell apart.
+// Rounded half away from zero, as llround does, without the library call (a
+// key walks a few hundred values): the part after the point of a double
+// below 2^63 is exact, so the comparisons below give llround's answer.
 std::int64_t Quantised(float v) {
   if (!std::isfinite(v)) return std::isnan(v) ? INT64_MIN : (v > 0 ? INT64_MAX : INT64_MIN + 1);
-  return std::llround(static_cast<double>(v) * 256.0);
+  const double d = static_cast<double>(v) * 256.0;
+  if (!(std::fabs(d) < 0x1p62)) return std::llround(d);
+  const auto whole = static_cast<std::int64_t>(d);  // toward zero
+  const double part = d - static_cast<double>(whole);
+  return whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0);
 }
 
 // Each 64-bit word folded in through the splitmix64 finaliser (a full
