@@ -22,6 +22,7 @@ class Button : public Component {
  public:
   std::unique_ptr<Component> CopyValues() const override { return CopyComponentValues(*this); }
   void TakeValues(const Component& copy) override { TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(Component& copy) const override { return CopyComponentValuesInto(*this, copy); }
   static constexpr float kPressedShade = 0.8f;
 
   bool interactable = true;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/life.h"
@@ -91,6 +92,11 @@ class Component {
   // such a component cannot be snapshotted.
   virtual std::unique_ptr<Component> CopyValues() const { return nullptr; }
   virtual void TakeValues(const Component& /*copy*/) {}
+  // Writes this component's values into a copy that CopyValues of a
+  // component of the same type made earlier, keeping that copy's storage (a
+  // snapshot taken over an older one allocates nothing for it); false, and
+  // the copy untouched, when it cannot (the default).
+  virtual bool CopyValuesInto(Component& /*copy*/) const { return false; }
 
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}
@@ -137,9 +143,16 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
 // on the world):
 //   std::unique_ptr<Component> CopyValues() const override { return CopyComponentValues(*this); }
 //   void TakeValues(const Component& c) override { TakeComponentValues(*this, c); }
+//   bool CopyValuesInto(Component& c) const override { return CopyComponentValuesInto(*this, c); }
 template <class T>
 std::unique_ptr<Component> CopyComponentValues(const T& component) {
   return std::make_unique<T>(component);
+}
+template <class T>
+bool CopyComponentValuesInto(const T& component, Component& copy) {
+  if (typeid(copy) != typeid(T)) return false;
+  static_cast<T&>(copy) = component;
+  return true;
 }
 template <class T>
 void TakeComponentValues(T& component, const Component& copy) {

@@ -1,5 +1,6 @@
 #include "engine/pointer_dispatch.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,11 +17,22 @@ Node* FindPointerHandler(Node* hit, PointerEventKind kind) {
 
 void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& event) {
   // A handler may destroy or reparent things; walk a snapshot and skip the dead.
-  std::vector<Ref<Component>> targets;
+  // A node rarely has more than a few receivers: those are kept without an
+  // allocation, every event.
+  constexpr std::size_t kFew = 4;
+  std::array<Ref<Component>, kFew> few;
+  std::vector<Ref<Component>> more;
+  std::size_t count = 0;
   for (auto& c : node.components())
-    if (c->enabled() && c->Handles(kind)) targets.push_back(c->ref<Component>());
-  for (auto& t : targets) {
-    Component* c = t.get();
+    if (c->enabled() && c->Handles(kind)) {
+      if (count < kFew)
+        few[count] = c->ref<Component>();
+      else
+        more.push_back(c->ref<Component>());
+      ++count;
+    }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = (i < kFew ? few[i] : more[i - kFew]).get();
     if (!c || !c->enabled()) continue;
     switch (kind) {
       case PointerEventKind::Down: c->OnPointerDown(event); break;
@@ -35,7 +47,8 @@ void SendPointerEvent(Node& node, PointerEventKind kind, const PointerEvent& eve
 
 void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
   // Samples queued by handlers during dispatch wait for the next frame.
-  std::vector<PointerSample> samples;
+  std::vector<PointerSample> samples = std::move(dispatching_);
+  samples.clear();
   samples.swap(input.queue_);
   for (const auto& s : samples) {
     input.position_ = s.position;
@@ -54,6 +67,7 @@ void PointerDispatcher::Dispatch(Engine& engine, PointerInput& input) {
         break;
     }
   }
+  dispatching_ = std::move(samples);
 }
 
 void PointerDispatcher::Press(Engine& engine, Vec2 p) {

@@ -8,6 +8,8 @@
 // fires when the release lands on the same click receiver as the press.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/life.h"
 #include "engine/pointer_input.h"
@@ -28,6 +30,9 @@ class PointerDispatcher {
 
   Ref<Node> press_;
   Ref<Node> drag_;
+  // The samples of the frame being dispatched; kept between frames so that
+  // queueing a sample does not allocate every frame.
+  std::vector<PointerSample> dispatching_;
   bool dragging_ = false;
   Vec2 pressPosition_{};
   Vec2 last_{};

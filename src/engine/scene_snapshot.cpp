@@ -33,22 +33,30 @@ bool SceneSnapshot::Busy(const Engine& engine, std::string* why) {
   return false;
 }
 
-std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::string* why) {
+std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::string* why, SceneSnapshot* spare) {
   if (Busy(engine, why)) return std::nullopt;
   SceneSnapshot s;
+  if (spare) s = std::move(*spare);
+  s.roots_.clear();
+  s.childOrder_.clear();
   for (const auto& r : engine.activeScene_.roots) s.roots_.push_back(r.get());
   s.nodes_.reserve(128);
   s.components_.reserve(64);
   s.childOrder_.reserve(128);
+  // The spare's entries are written over in order; what is left of them at
+  // the end is dropped.
+  std::size_t nodeCount = 0, componentCount = 0;
   std::vector<Node*> pending(s.roots_.rbegin(), s.roots_.rend());
   while (!pending.empty()) {
     Node* n = pending.back();
     pending.pop_back();
-    NodeCopy& c = s.nodes_.emplace_back();
+    NodeCopy& c = nodeCount < s.nodes_.size() ? s.nodes_[nodeCount] : s.nodes_.emplace_back();
+    ++nodeCount;
     c.node = n->ref();
     c.parent = n->parent_;
     c.nameHash = n->nameHash_;
     c.childCount = n->children_.size();
+    c.firstChild = 0;
     if (c.childCount > 1) {
       c.firstChild = s.childOrder_.size();
       for (const auto& child : n->children_) s.childOrder_.push_back(child.get());
@@ -71,11 +79,13 @@ std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::stri
     c.showMaskGraphic = n->showMaskGraphic_;
     c.acceptsPointer = n->acceptsPointer_;
     c.sortOrder = n->sortOrder_;
-    c.firstComponent = s.components_.size();
+    c.firstComponent = componentCount;
     c.componentCount = n->components_.size();
     for (const auto& comp : n->components_) {
-      ComponentCopy& cc = s.components_.emplace_back();
-      cc.values = comp->CopyValues();
+      ComponentCopy& cc =
+          componentCount < s.components_.size() ? s.components_[componentCount] : s.components_.emplace_back();
+      ++componentCount;
+      if (!cc.values || !comp->CopyValuesInto(*cc.values)) cc.values = comp->CopyValues();
       if (!cc.values) {
         Say(why, fmt::format("a component on {} cannot copy its values", n->Path()));
         return std::nullopt;
@@ -88,8 +98,13 @@ std::optional<SceneSnapshot> SceneSnapshot::Take(const Engine& engine, std::stri
     }
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) pending.push_back(it->get());
   }
+  s.nodes_.erase(s.nodes_.begin() + static_cast<std::ptrdiff_t>(nodeCount), s.nodes_.end());
+  s.components_.erase(s.components_.begin() + static_cast<std::ptrdiff_t>(componentCount), s.components_.end());
   s.routines_ = s.SceneRoutines(engine);
-  s.random_ = std::make_unique<Random>(engine.random_);
+  if (s.random_)
+    *s.random_ = engine.random_;
+  else
+    s.random_ = std::make_unique<Random>(engine.random_);
   return s;
 }
 

@@ -38,8 +38,11 @@ class Engine;
 class SceneSnapshot {
  public:
   // None, with `why`, when the scene is busy or some component on it cannot
-  // copy its values.
-  static std::optional<SceneSnapshot> Take(const Engine& engine, std::string* why = nullptr);
+  // copy its values. A `spare` (an earlier snapshot no longer wanted) lends
+  // the new one its storage: its vectors, texts and component copies are
+  // written over instead of allocated again. It is left empty.
+  static std::optional<SceneSnapshot> Take(const Engine& engine, std::string* why = nullptr,
+                                           SceneSnapshot* spare = nullptr);
   // Puts the copied values back; false, with `why`, and nothing changed,
   // when the scene is no longer the one copied or is busy.
   bool Restore(Engine& engine, std::string* why = nullptr) const;

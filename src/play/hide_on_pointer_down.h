@@ -15,6 +15,7 @@ class HideOnPointerDown : public trovik::Component {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   trovik::Ref<trovik::Node> target;
 
   std::uint8_t pointerEvents() const override { return static_cast<std::uint8_t>(trovik::PointerEventKind::Down); }

@@ -39,6 +39,20 @@ std::unique_ptr<trovik::Component> LevelManager::CopyValues() const {
   return copy;
 }
 
+bool LevelManager::CopyValuesInto(trovik::Component& copy) const {
+  if (typeid(copy) != typeid(LevelManager)) return false;
+  auto& into = static_cast<LevelManager&>(copy);
+  // The copy keeps a table of its own (see CopyValues), now with our counts.
+  std::shared_ptr<PictureAlternation> table = into._pictureAlternations;
+  into = *this;
+  if (table)
+    *table = *_pictureAlternations;
+  else
+    table = std::make_shared<PictureAlternation>(*_pictureAlternations);
+  into._pictureAlternations = std::move(table);
+  return true;
+}
+
 void LevelManager::TakeValues(const trovik::Component& copy) {
   const auto& from = static_cast<const LevelManager&>(copy);
   const std::shared_ptr<PictureAlternation> table = _pictureAlternations;

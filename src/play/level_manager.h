@@ -98,6 +98,7 @@ class LevelManager : public trovik::Component {
   // this manager's); taking values back puts the counts into that table.
   std::unique_ptr<trovik::Component> CopyValues() const override;
   void TakeValues(const trovik::Component& copy) override;
+  bool CopyValuesInto(trovik::Component& copy) const override;
 
   // Stage predicates on the record's stage number. The milestone stages are
   // the game data's (30 and 72 unless it names others).

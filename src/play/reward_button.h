@@ -17,6 +17,7 @@ class RewardButton : public trovik::Component {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   static constexpr trovik::Color kEnabledColor{1, 1, 1, 1};
   static constexpr trovik::Color kDisabledColor{0.5f, 0.5f, 0.5f, 1};
 

@@ -12,6 +12,7 @@ class TimedMessage : public trovik::Component {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   float showSeconds = 2.0f;  // authored
 
   void Show();

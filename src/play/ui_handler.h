@@ -46,6 +46,7 @@ class UIHandler : public trovik::Component {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   // Scale-in of an animated window: from kWindowStartScale to 1 in kWindowScaleSeconds.
   static constexpr float kWindowStartScale = 0.8f;
   static constexpr float kWindowScaleSeconds = 0.5f;

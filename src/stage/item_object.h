@@ -22,6 +22,7 @@ class ItemObject : public trovik::Component {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   // Set-up at stage build: a hidden 100 x 100 icon far outside the view.
   void Initialize(const StageItemData& itemData, trovik::Node& parent, trovik::Ref<LevelManager> levelManager);
 

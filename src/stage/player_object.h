@@ -21,6 +21,7 @@ class PlayerObject : public trovik::Component, public IItemUseObject {
  public:
   std::unique_ptr<trovik::Component> CopyValues() const override { return trovik::CopyComponentValues(*this); }
   void TakeValues(const trovik::Component& copy) override { trovik::TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(trovik::Component& copy) const override { return trovik::CopyComponentValuesInto(*this, copy); }
   static constexpr const char* NodeName = "Player";
 
   // Set-up at stage build: picture of state 0 at its own size, placed at the

@@ -21,6 +21,14 @@ std::unique_ptr<trovik::Component> StageObject::CopyValues() const {
   return copy;
 }
 
+bool StageObject::CopyValuesInto(trovik::Component& copy) const {
+  if (typeid(copy) != typeid(StageObject)) return false;
+  auto& into = static_cast<StageObject&>(copy);
+  into = *this;
+  into._alternation.reset();  // a copy holds no slot (see CopyValues)
+  return true;
+}
+
 void StageObject::TakeValues(const trovik::Component& copy) {
   const std::shared_ptr<PictureAlternation> table = _alternation;
   const PictureAlternation::Slot slot = _alternationSlot;

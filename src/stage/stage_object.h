@@ -35,6 +35,7 @@ class StageObject : public trovik::Component, public IItemUseObject {
   // takes none (so its end frees none), and taking values back keeps it.
   std::unique_ptr<trovik::Component> CopyValues() const override;
   void TakeValues(const trovik::Component& copy) override;
+  bool CopyValuesInto(trovik::Component& copy) const override;
 
   // Set-up at stage build: names, shows or hides, places and sizes the node
   // under `parent` and gives it its first picture. `objectData` is part of

@@ -20,6 +20,7 @@ class Tally : public Component {
  public:
   std::unique_ptr<Component> CopyValues() const override { return CopyComponentValues(*this); }
   void TakeValues(const Component& copy) override { TakeComponentValues(*this, copy); }
+  bool CopyValuesInto(Component& copy) const override { return CopyComponentValuesInto(*this, copy); }
   void OnEnable() override { ++enables; }
   void OnDisable() override { ++disables; }
   void Update(float) override { ++updates; }
@@ -102,6 +103,36 @@ TEST_F(SceneSnapshotTest, ARestorePutsEveryValueBackAndCallsNothing) {
   StepFrames(1);
   EXPECT_EQ(tally->updates, updates + 1);
   EXPECT_EQ(tally->enables, enables);
+}
+
+// A snapshot written over an older one's storage holds its own moment, not
+// the older one's: every value, the component's included, is written again.
+TEST_F(SceneSnapshotTest, ASnapshotTakenOverASpareHoldsItsOwnMoment) {
+  auto older = SceneSnapshot::Take(*engine);
+  ASSERT_TRUE(older);
+  tally->value = 5;
+  tally->label = "second, and longer than a short string's own buffer";
+  b->text()->text = "changed";
+  c->SetAsFirstSibling();
+  a->SetActive(false);
+  std::string why;
+  const auto snapshot = SceneSnapshot::Take(*engine, &why, &*older);
+  ASSERT_TRUE(snapshot) << why;
+  EXPECT_EQ(older->nodeCount(), 0u);
+
+  tally->value = 9;
+  tally->label = "third";
+  b->text()->text = "changed again";
+  a->SetActive(true);
+  a->SetAsFirstSibling();
+  ASSERT_TRUE(snapshot->Restore(*engine, &why)) << why;
+  EXPECT_EQ(tally->value, 5);
+  EXPECT_EQ(tally->label, "second, and longer than a short string's own buffer");
+  EXPECT_EQ(b->text()->text, "changed");
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(root->child(0), c);
+  EXPECT_EQ(root->child(1), a);
+  EXPECT_EQ(root->child(2), b);
 }
 
 TEST_F(SceneSnapshotTest, AComponentAddedSinceIsTakenOffAgain) {

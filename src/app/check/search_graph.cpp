@@ -36,6 +36,8 @@ constexpr std::int64_t kRestoreFrames = 0;
 // Saved moments kept at most (each holds a copy of the whole scene); past
 // it the search walks and builds as without them.
 constexpr std::size_t kMaxCheckpoints = 1024;
+// Copies of dropped states kept to be written over by the next saves.
+constexpr std::size_t kMaxSpares = 8;
 
 bool Expandable(StageEnd end, bool stuck) { return end == StageEnd::None && !stuck; }
 
@@ -190,11 +192,21 @@ class Explorer {
     if (moves_ != Moves::Cheapest || !graph_.Open(s) || checkpoints_.count(s) ||
         checkpoints_.size() >= kMaxCheckpoints)
       return;
-    if (auto c = session_.Save()) {
+    SceneSnapshot* spare = spares_.empty() ? nullptr : &spares_.back();
+    auto c = session_.Save(nullptr, spare);
+    if (spare) spares_.pop_back();
+    if (c) {
       checkpoints_.emplace(s, std::move(*c));
       saved_.push_back(s);
       ++x_.checkpoints;
     }
+  }
+
+  // A saved state no longer wanted: its scene copy's storage serves the
+  // next save.
+  void Drop(std::unordered_map<int, SessionCheckpoint>::iterator it) {
+    if (spares_.size() < kMaxSpares) spares_.push_back(std::move(it->second.scene));
+    checkpoints_.erase(it);
   }
 
   // Into the most recently saved state that is still open; -1 when none is
@@ -204,7 +216,7 @@ class Explorer {
       const int s = saved_.back();
       auto it = checkpoints_.find(s);
       if (it == checkpoints_.end() || !graph_.Open(s)) {
-        if (it != checkpoints_.end()) checkpoints_.erase(it);
+        if (it != checkpoints_.end()) Drop(it);
         saved_.pop_back();
         continue;
       }
@@ -218,7 +230,7 @@ class Explorer {
       const MetState& st = graph_.State(s);
       if (!(session_.Key() == st.key) || !(session_.Progress() == st.progress)) {
         ++x_.restoreMisses;
-        checkpoints_.erase(it);
+        Drop(it);
         saved_.pop_back();
         current_ = -1;
         return -1;
@@ -292,7 +304,8 @@ class Explorer {
     }
     graph_.AddEdge(s, static_cast<int>(a), to, std::move(o), frames);
     current_ = to;
-    if (!graph_.Open(s)) checkpoints_.erase(s);
+    if (!graph_.Open(s))
+      if (auto it = checkpoints_.find(s); it != checkpoints_.end()) Drop(it);
     return true;
   }
 
@@ -384,6 +397,7 @@ class Explorer {
   bool budgetHit_ = false;
   std::unordered_map<int, SessionCheckpoint> checkpoints_;  // saved open states
   std::vector<int> saved_;  // the states saved, oldest first (some since closed)
+  std::vector<SceneSnapshot> spares_;  // copies of dropped states, to be written over
 };
 
 }  // namespace

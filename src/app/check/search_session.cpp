@@ -406,8 +406,8 @@ std::vector<PlayerAction> SearchSession::Actions() {
   return actions;
 }
 
-std::optional<SessionCheckpoint> SearchSession::Save(std::string* why) const {
-  auto scene = SceneSnapshot::Take(session_->engine(), why);
+std::optional<SessionCheckpoint> SearchSession::Save(std::string* why, SceneSnapshot* spare) const {
+  auto scene = SceneSnapshot::Take(session_->engine(), why, spare);
   if (!scene) return std::nullopt;
   SessionCheckpoint c{std::move(*scene), Progress(), end_, LevelManager::LevelNumber, LevelManager::connectLevelNumber,
                       LevelManager::_nextLevelData};

@@ -93,8 +93,9 @@ class SearchSession {
   std::uint64_t Frames() { return session_->engine().frameCount(); }
 
   // A copy of the present, settled moment; none, with `why`, when the
-  // scene cannot be copied.
-  std::optional<SessionCheckpoint> Save(std::string* why = nullptr) const;
+  // scene cannot be copied. A `spare` scene copy lends its storage (see
+  // SceneSnapshot::Take).
+  std::optional<SessionCheckpoint> Save(std::string* why = nullptr, SceneSnapshot* spare = nullptr) const;
   // Back to a saved moment of this same build of the stage; false, with
   // `why`, and the session as it was, when that build is gone or busy.
   bool Restore(const SessionCheckpoint& checkpoint, std::string* why = nullptr);
