@@ -6,6 +6,7 @@
 
 #include "app/runner/pointer_script.h"
 #include "engine/engine.h"
+#include "engine/hit_table.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "play/level_manager.h"
@@ -78,7 +79,7 @@ std::vector<Node*> ShownObjects() {
 
 // Who a tap at the point reaches: the front-most node there, or the nearest
 // node above it that handles clicks.
-Node* ClickReceiver(Engine& e, Vec2 p) { return FindPointerHandler(e.HitTest(p), PointerEventKind::Click); }
+Node* ClickReceiver(const HitTable& hits, Vec2 p) { return FindPointerHandler(hits.Front(p), PointerEventKind::Click); }
 
 bool IsItemWindow(const TrovikEditor::UIHandler& ui, const Node* window) {
   return window && (window == ui._GetItemWindow.get() || window == ui._GetCombineItemWindow.get());
@@ -310,12 +311,15 @@ std::vector<PlayerAction> SearchSession::Actions() {
   runner::RunnerSession& s = *session_;
   Engine& e = s.engine();
   const std::vector<Node*> objects = ShownObjects();
+  // Nothing moves while the actions are listed: the scene is walked once for
+  // all the points tried below, not once a point.
+  const HitTable hits = HitTable::Take(e);
 
   // Taps: each object at a point where it is the front-most receiver.
   for (Node* node : objects) {
     const Vec2 centre = node->canvasPosition();
     VisitCandidatePoints(s, *node, [&](Vec2 p) {
-      if (ClickReceiver(e, p) != node) return false;
+      if (ClickReceiver(hits, p) != node) return false;
       const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
       if (byName)
         actions.push_back({"tap " + node->name(), {"tap " + node->name()}});
@@ -338,7 +342,7 @@ std::vector<PlayerAction> SearchSession::Actions() {
     if (!item || !item->node().activeInHierarchy()) continue;
     Node& icon = item->node();
     const Vec2 from = icon.canvasPosition();
-    if (!runner::InView(s, from) || FindPointerHandler(e.HitTest(from), PointerEventKind::Down) != &icon) continue;
+    if (!runner::InView(s, from) || FindPointerHandler(hits.Front(from), PointerEventKind::Down) != &icon) continue;
     bool iconByName = PlainName(icon.name());
     for (const auto& other : lm->Items()) {
       if (!other.get()) continue;
@@ -353,17 +357,18 @@ std::vector<PlayerAction> SearchSession::Actions() {
     Node* aimedAt;
   };
   std::vector<Target> targets;
-  // The receivers are only looked for when there is something to drop: each
-  // point is a walk over the whole scene.
+  // The receivers are only looked for when there is something to drop.
   std::vector<Node*> receivers;
   if (!icons.empty()) receivers = objects;
   if (const TrovikEditor::PlayerObject* player = lm->Player();
       !icons.empty() && player && player->node().activeInHierarchy())
     receivers.push_back(const_cast<Node*>(&player->node()));
+  std::vector<Node*> hitsAt;
   for (Node* node : receivers) {
     VisitCandidatePoints(s, *node, [&](Vec2 p) {
       std::vector<Node*> under;
-      for (Node* hit : e.HitTestAll(p))
+      hits.All(p, hitsAt);
+      for (Node* hit : hitsAt)
         if (HasItemUse(*hit)) under.push_back(hit);
       if (!under.empty() &&
           std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
@@ -401,7 +406,7 @@ std::vector<PlayerAction> SearchSession::Actions() {
     Node* button = e.FindVisible(name);
     if (!button) continue;
     const Vec2 c = button->canvasPosition();
-    if (runner::InView(s, c) && ClickReceiver(e, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
+    if (runner::InView(s, c) && ClickReceiver(hits, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
   }
   return actions;
 }

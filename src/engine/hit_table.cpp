@@ -1,0 +1,70 @@
+#include "engine/hit_table.h"
+
+#include "engine/engine.h"
+#include "engine/node.h"
+
+namespace trovik {
+
+// The walk of the hit test (see HitCollect in engine.cpp) without a point:
+// the same transforms, composed in the same order, so that each point later
+// goes through the very same float arithmetic. Roots front to back, children
+// last to first, a node after its children; a mask before its subtree, which
+// is only reached from inside its rectangle. A transform without an inverse
+// is never hit, and a mask without one hides its whole subtree.
+void HitTable::Add(Node& n, const Affine2D& parentToCanvas) {
+  if (!n.activeSelf()) return;
+  const Affine2D m = parentToCanvas * n.LocalToParent();
+  Affine2D inv;
+  const bool invertible = (n.isMask() || n.acceptsPointer()) && m.Inverse(inv);
+  if (n.isMask() && !invertible) return;
+  const size_t mask = entries_.size();
+  if (n.isMask()) entries_.push_back({inv, n.localRect(), &n, 0});
+  for (size_t i = n.childCount(); i-- > 0;) Add(*n.child(i), m);
+  if (n.acceptsPointer() && invertible) entries_.push_back({inv, n.localRect(), &n, 0});
+  if (n.isMask()) entries_[mask].maskEnd = static_cast<std::uint32_t>(entries_.size());
+}
+
+HitTable HitTable::Take(const Engine& engine) {
+  HitTable table;
+  const Vec2 size = engine.canvasSize();
+  const Affine2D canvas = Affine2D::Translate({size.x / 2, size.y / 2});
+  const std::vector<Node*> roots = engine.RootsInDrawOrder();
+  for (size_t i = roots.size(); i-- > 0;) table.Add(*roots[i], canvas);
+  return table;
+}
+
+Node* HitTable::Front(Vec2 canvasPoint) const {
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count;) {
+    const Entry& e = entries_[i];
+    if (e.Contains(canvasPoint)) {
+      if (!e.maskEnd) return e.node;
+      ++i;
+    } else {
+      i = e.maskEnd ? e.maskEnd : i + 1;
+    }
+  }
+  return nullptr;
+}
+
+void HitTable::All(Vec2 canvasPoint, std::vector<Node*>& out) const {
+  out.clear();
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count;) {
+    const Entry& e = entries_[i];
+    if (e.Contains(canvasPoint)) {
+      if (!e.maskEnd) out.push_back(e.node);
+      ++i;
+    } else {
+      i = e.maskEnd ? e.maskEnd : i + 1;
+    }
+  }
+}
+
+std::vector<Node*> HitTable::All(Vec2 canvasPoint) const {
+  std::vector<Node*> out;
+  All(canvasPoint, out);
+  return out;
+}
+
+}  // namespace trovik
