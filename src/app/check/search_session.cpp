@@ -1,6 +1,7 @@
 #include "app/check/search_session.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -364,12 +365,21 @@ std::vector<PlayerAction> SearchSession::Actions() {
       !icons.empty() && player && player->node().activeInHierarchy())
     receivers.push_back(const_cast<Node*>(&player->node()));
   std::vector<Node*> hitsAt;
+  std::vector<Node*> under;
+  // Whether a node takes items, asked once a node: the same few nodes are
+  // under most of the points.
+  std::unordered_map<const Node*, bool> takesItems;
+  auto TakesItems = [&](const Node* n) {
+    auto [it, added] = takesItems.try_emplace(n, false);
+    if (added) it->second = HasItemUse(*n);
+    return it->second;
+  };
   for (Node* node : receivers) {
     VisitCandidatePoints(s, *node, [&](Vec2 p) {
-      std::vector<Node*> under;
+      under.clear();
       hits.All(p, hitsAt);
       for (Node* hit : hitsAt)
-        if (HasItemUse(*hit)) under.push_back(hit);
+        if (TakesItems(hit)) under.push_back(hit);
       if (!under.empty() &&
           std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
         targets.push_back({under, p, node});
