@@ -390,13 +390,19 @@ struct FrontHit {
 // passed over: the nodes found, and their order, are those of the full walk.
 // With FrontHit the walk ends at the first node found: the walk goes front
 // to back, so that is the front-most.
+//
+// Whether a node is walked at all (shown, and its box not missed) is asked
+// by its parent's loop, before the call: most children of a node are passed
+// over, and the point's slack is the same for all of them.
+bool MayHit(const Node& n, const std::optional<Vec2>& inParent, float slack) {
+  if (!n.activeSelf()) return false;
+  return !inParent || n.hitBounds().MayContain(*inParent, slack);
+}
+
+float SlackAt(const std::optional<Vec2>& q) { return q ? 1e-3f * (std::fabs(q->x) + std::fabs(q->y)) : 0.0f; }
+
 template <class Hits>
-void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::optional<Vec2>& inParent, Hits& hits) {
-  if (!n.activeSelf()) return;
-  if (inParent) {
-    const Vec2 q = *inParent;
-    if (!n.hitBounds().MayContain(q, 1e-3f * (std::fabs(q.x) + std::fabs(q.y)))) return;
-  }
+void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, Hits& hits) {
   const Affine2D m = parentToCanvas * n.LocalToParent();
   bool inRect = false;
   std::optional<Vec2> inSelf;
@@ -408,11 +414,15 @@ void HitCollect(Node& n, const Affine2D& parentToCanvas, Vec2 p, const std::opti
       if (PreciseInverse(m) && std::isfinite(q.x) && std::isfinite(q.y)) inSelf = q;
     }
   }
-  if (!n.isMask() || inRect)
+  if (!n.isMask() || inRect) {
+    const float slack = SlackAt(inSelf);
     for (size_t i = n.childCount(); i-- > 0;) {
-      HitCollect(*n.child(i), m, p, inSelf, hits);
+      Node& child = *n.child(i);
+      if (!MayHit(child, inSelf, slack)) continue;
+      HitCollect(child, m, p, hits);
       if (hits.done()) return;
     }
+  }
   if (n.acceptsPointer() && inRect) hits.Add(&n);
 }
 
@@ -422,8 +432,10 @@ void Collect(const Engine& engine, const std::vector<Node*>& roots, Vec2 canvasP
   const Affine2D canvas = Affine2D::Translate({size.x / 2, size.y / 2});
   std::optional<Vec2> inCanvas;
   if (Affine2D inv; canvas.Inverse(inv)) inCanvas = inv.Apply(canvasPoint);
+  const float slack = SlackAt(inCanvas);
   for (size_t i = roots.size(); i-- > 0;) {
-    HitCollect(*roots[i], canvas, canvasPoint, inCanvas, hits);
+    if (!MayHit(*roots[i], inCanvas, slack)) continue;
+    HitCollect(*roots[i], canvas, canvasPoint, hits);
     if (hits.done()) break;
   }
 }
