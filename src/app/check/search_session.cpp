@@ -93,6 +93,7 @@ SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, in
   runner::RunnerOptions options;
   options.contentRoots = roots;
   options.sdk.storeEvents = false;  // analytics events are nothing a stage can observe
+  options.echoLogAndSdkCalls = false;  // the output is discarded
   session_ = std::make_unique<runner::RunnerSession>(options, discard_);
   // The content stays as it is while the search runs: each file is looked
   // up once, not on every build of the Game scene.

@@ -29,6 +29,9 @@ struct RunnerOptions {
   std::string start = "boot";
   // The test SDK providers: consent region, stored answers, ad fill, faults.
   SdkLaunchOptions sdk;
+  // Log lines and SDK calls printed as they happen. A caller that discards
+  // the output (the stage checker) leaves them unformatted.
+  bool echoLogAndSdkCalls = true;
 };
 
 // Parses argv. On bad arguments returns none and fills `error` with a message

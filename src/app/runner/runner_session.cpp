@@ -54,9 +54,10 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
     ownsSaveDir_ = true;
   }
   // Log lines are printed as they are written, in order with everything else.
-  logSink_ = Log::Get().AddSink([this](const LogLine& line) {
-    WriteLine(std::string(1, LogLevelLetter(line.level)), line.text);
-  });
+  if (options.echoLogAndSdkCalls)
+    logSink_ = Log::Get().AddSink([this](const LogLine& line) {
+      WriteLine(std::string(1, LogLevelLetter(line.level)), line.text);
+    });
 
   headless::HeadlessDevice::Settings ds;
   ds.language = SystemLanguageFromCode(options.language);
@@ -73,9 +74,10 @@ RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& out) : 
   device_ = std::make_shared<headless::HeadlessDevice>(ds);
   audio_ = std::make_shared<headless::RecordingAudio>();
   sdkCalls_ = std::make_shared<headless::SdkCallLog>();
-  sdkCalls_->setListener([this](const headless::SdkCall& call) {
-    WriteLine("SDK", call.interface + "." + call.operation + " " + call.args.dump());
-  });
+  if (options.echoLogAndSdkCalls)
+    sdkCalls_->setListener([this](const headless::SdkCall& call) {
+      WriteLine("SDK", call.interface + "." + call.operation + " " + call.args.dump());
+    });
 
   EngineServices services{device_, audio_};
   ProvideHeadlessServices(services.outside, sdkCalls_);
