@@ -517,7 +517,7 @@ void Engine::Step(double deltaTime) {
   RunUpdates();
   scheduler_.Tick(time_, frame_);
   tweens_.Tick(deltaTime_);
-  FlushDestroyed();
+  if (!toDestroy_.empty()) FlushDestroyed();
 }
 
 }  // namespace trovik

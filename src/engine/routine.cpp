@@ -30,11 +30,14 @@ namespace detail {
 void Inbox::Post(WakeRef wake) {
   std::lock_guard lock(mutex_);
   posted_.push_back(std::move(wake));
+  anyPosted_.store(true);
 }
 
 void Inbox::TakeAll(std::vector<WakeRef>& out) {
+  if (!anyPosted_.load()) return;
   std::lock_guard lock(mutex_);
   out.swap(posted_);
+  anyPosted_.store(false);
 }
 
 void WaitQueues::AddTimer(WakeRef wake, double wakeTime) {
@@ -134,19 +137,25 @@ void Scheduler::Tick(double timeSeconds, std::uint64_t frame) {
   frame_ = frame;
   if (!frameBegun_) ++queues_.tick;  // BeginFrame counted this frame already
 
-  EndRoutinesOfDeadOwners();
+  // Each step below is skipped outright when it has nothing to do: most
+  // frames have no owner die, no timer due and no condition waiting.
+  if (AnyOwnerDied()) EndRoutinesOfDeadOwners();
   // Only what waited before this frame (or this Tick) began is due; whatever
   // is queued from there on belongs to the next Tick.
   if (!frameBegun_) TakeDueWaits();
   frameBegun_ = false;
   queues_.inbox->TakeAll(postedDue_);  // completions and cancellations since the last Tick
 
-  for (const auto& wake : postedDue_) Wake(wake);
-  postedDue_.clear();
-  WakeTimers();
-  for (const auto& wake : framesDue_) Wake(wake);
-  framesDue_.clear();
-  CheckPredicates();
+  if (!postedDue_.empty()) {
+    for (const auto& wake : postedDue_) Wake(wake);
+    postedDue_.clear();
+  }
+  if (AnyTimerDue()) WakeTimers();
+  if (!framesDue_.empty()) {
+    for (const auto& wake : framesDue_) Wake(wake);
+    framesDue_.clear();
+  }
+  if (!predicatesDue_.empty() || !queues_.predicateWaits.empty()) CheckPredicates();
 
   ticking_ = false;
 }
@@ -161,11 +170,25 @@ void Scheduler::BeginFrame(double timeSeconds, std::uint64_t frame) {
   frameBegun_ = true;
 }
 
+namespace {
+
+// Moves every wait of `queued` to the back of `due`; the two lists trade
+// storage when `due` is empty, as it is at every frame's start.
+template <class Wait>
+void MoveWaits(std::vector<Wait>& queued, std::vector<Wait>& due) {
+  if (due.empty()) {
+    due.swap(queued);
+    return;
+  }
+  due.insert(due.end(), std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
+  queued.clear();
+}
+
+}  // namespace
+
 void Scheduler::TakeDueWaits() {
-  framesDue_.insert(framesDue_.end(), queues_.frameWaits.begin(), queues_.frameWaits.end());
-  queues_.frameWaits.clear();
-  predicatesDue_.insert(predicatesDue_.end(), queues_.predicateWaits.begin(), queues_.predicateWaits.end());
-  queues_.predicateWaits.clear();
+  if (!queues_.frameWaits.empty()) MoveWaits(queues_.frameWaits, framesDue_);
+  if (!queues_.predicateWaits.empty()) MoveWaits(queues_.predicateWaits, predicatesDue_);
 }
 
 std::size_t Scheduler::RunningCount() const {
@@ -283,6 +306,14 @@ void Scheduler::RemoveGroup(std::size_t index) {
   groups_.pop_back();
 }
 
+bool Scheduler::AnyOwnerDied() const {
+  return std::any_of(groups_.begin(), groups_.end(), [](const OwnerGroup& group) { return group.owner.expired(); });
+}
+
+bool Scheduler::AnyTimerDue() const {
+  return !queues_.timers.empty() && queues_.timers.front().wakeTime <= queues_.now + kWakeTolerance;
+}
+
 void Scheduler::EndRoutinesOfDeadOwners() {
   std::vector<RoutineId> doomed;
   for (std::size_t i = 0; i < groups_.size();) {
@@ -300,7 +331,6 @@ void Scheduler::EndRoutinesOfDeadOwners() {
 void Scheduler::WakeTimers() {
   auto& heap = queues_.timers;
   const double due = queues_.now + kWakeTolerance;
-  timersQueuedThisTick_.clear();
   while (!heap.empty() && heap.front().wakeTime <= due) {
     std::pop_heap(heap.begin(), heap.end(), WakesLater);
     detail::WaitQueues::Timer timer = std::move(heap.back());

@@ -42,6 +42,7 @@
 // `if (auto fetched = co_await Fetch()) ...`.
 #pragma once
 
+#include <atomic>
 #include <coroutine>
 #include <cstddef>
 #include <concepts>
@@ -98,6 +99,9 @@ class Inbox {
  private:
   std::mutex mutex_;
   std::vector<WakeRef> posted_;
+  // Set while posted_ holds anything: an empty inbox, the usual case, is
+  // passed over without taking the lock.
+  std::atomic<bool> anyPosted_{false};
 };
 
 // The waits of every strand of one scheduler.
@@ -394,7 +398,9 @@ class Scheduler {
   std::vector<RoutineId>& JoinGroup(const OwnerKey& owner);
   void LeaveGroup(RoutineId id, Entry& entry);
   void RemoveGroup(std::size_t index);
+  bool AnyOwnerDied() const;
   void EndRoutinesOfDeadOwners();
+  bool AnyTimerDue() const;
   void TakeDueWaits();
   void WakeTimers();
   void CheckPredicates();

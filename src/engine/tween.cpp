@@ -196,7 +196,7 @@ size_t TweenRunner::ActiveCount() const {
   return count;
 }
 
-void TweenRunner::Tick(float deltaTime) {
+void TweenRunner::Advance(float deltaTime) {
   // Ticking from a callback would reshuffle the lists under the caller.
   if (ticking_ || callbackDepth_ > 0) {
     debug::LogError("TweenRunner::Tick called from inside a tween callback; ignored");

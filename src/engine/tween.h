@@ -80,7 +80,13 @@ class TweenRunner {
   size_t ActiveCount() const;
 
   // Advances every running tween by deltaTime seconds (negative counts as 0).
-  void Tick(float deltaTime);
+  void Tick(float deltaTime) {
+    if (running_.empty() && startingNextTick_.empty() && !ticking_ && callbackDepth_ == 0) {
+      anyKilled_ = false;  // most frames: nothing moving, nothing to drop
+      return;
+    }
+    Advance(deltaTime);
+  }
 
  private:
   enum class Property : std::uint8_t { LocalPosition, LocalX, RotationZ, LocalScale, ImageAlpha, TextAlpha, Nothing };
@@ -111,6 +117,7 @@ class TweenRunner {
   void RunCallback(const Callback& callback);
   Tween* Find(TweenId id);
   const Tween* Find(TweenId id) const;
+  void Advance(float deltaTime);
   void DropDead();
 
   // Both lists are in creation order, so ids ascend and lookups are binary searches.

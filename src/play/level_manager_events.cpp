@@ -1,7 +1,6 @@
 // LevelManager: the event gate and the run routine. One list runs at a time;
 // `_isPlayingEvent` is the busy flag that makes the stage modal.
 #include <cmath>
-#include <deque>
 #include <utility>
 
 #include "engine/log.h"
@@ -31,13 +30,18 @@ void LevelManager::OnPlayEventFlow(const std::vector<EventResourceContainer>& re
 
 trovik::Routine LevelManager::CallEvent(std::function<void()> EndEvent,
                                         std::vector<EventResourceContainer> resourceContainers) {
-  std::deque<EventResourceContainer> queue(std::make_move_iterator(resourceContainers.begin()),
-                                           std::make_move_iterator(resourceContainers.end()));
+  // The list itself is the queue: steps are read in order from `next`, and the
+  // steps a branch chooses are appended at the back.
+  std::vector<EventResourceContainer>& queue = resourceContainers;
+  std::size_t next = 0;
   int counter = 0;
-  while (!queue.empty()) {
+  while (next < queue.size()) {
     // Taken off the queue first, so the steps a branch appends never move it.
-    const EventResourceContainer step = std::move(queue.front());
-    queue.pop_front();
+    const EventResourceContainer step = std::move(queue[next++]);
+    if (next == queue.size()) {  // all read: what a branch appends reuses the storage
+      queue.clear();
+      next = 0;
+    }
     float delay = 0;
     step.Action(*this, delay, queue);
     if (delay != 0) {
@@ -48,6 +52,7 @@ trovik::Routine LevelManager::CallEvent(std::function<void()> EndEvent,
     if (counter > kMaxStepsPerRun) {
       trovik::debug::LogError(kRunTooLongMessage);
       queue.clear();
+      next = 0;
     }
   }
   if (EndEvent) EndEvent();

@@ -7,7 +7,7 @@
 namespace TrovikEditor {
 
 void EventResourceContainer::Action(LevelManager& levelManager, float& delay,
-                                    std::deque<EventResourceContainer>& eventResourceContainers) const {
+                                    std::vector<EventResourceContainer>& eventResourceContainers) const {
   namespace fx = EventEffects;
   const auto& objects = levelManager.Objects();
   using E = TrovikEvent;

@@ -8,7 +8,6 @@
 // presentation kinds / branch kinds.
 #pragma once
 
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +23,7 @@ class ItemObject;
 namespace EventEffects {
 
 using ObjectList = std::vector<trovik::Ref<StageObject>>;
-using StepQueue = std::deque<EventResourceContainer>;
+using StepQueue = std::vector<EventResourceContainer>;  // the runner reads it from the front
 
 // --- object search ----------------------------------------------------------------
 // Calls `action` on the first object of `list` named `name`, and stops there;

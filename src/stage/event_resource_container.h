@@ -6,7 +6,6 @@
 // a step that lacks a slot its kind needs does nothing either way.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,10 +39,10 @@ struct EventResourceContainer {
 
   // Performs this step on the stage of `levelManager`. `delay` is the runner's
   // wait value (only the delay kind writes it); `eventResourceContainers` is the
-  // runner's queue of steps still to run (only the branch kinds append to it).
+  // runner's queue of steps (only the branch kinds append to it, at the back).
   // A kind outside the enumeration, and MAX, do nothing.
   void Action(LevelManager& levelManager, float& delay,
-              std::deque<EventResourceContainer>& eventResourceContainers) const;
+              std::vector<EventResourceContainer>& eventResourceContainers) const;
 
   // Steps compare equal when kind and every list are equal; sprites and clips
   // compare by resource identity.

@@ -5,10 +5,10 @@
 // component starts in, while it is shown and its component enabled, and swaps
 // pictures once the count strictly exceeds the state's animation time. The
 // counts live here rather than in the objects so that a frame reads a dozen
-// bytes per object, one after another, instead of calling every object of the
-// stage: on a large stage the objects no longer fit in the processor's cache,
-// and visiting each one was most of the frame. A swap touches only the node
-// whose picture changes.
+// bytes per counting object, one after another, instead of calling every
+// object of the stage: on a large stage the objects no longer fit in the
+// processor's cache, and visiting each one was most of the frame. A swap
+// touches only the node whose picture changes.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,10 @@ class PictureAlternation {
   void SetPictures(Slot slot, const trovik::SpriteHandle& first, const trovik::SpriteHandle& second, float period);
   void ClearPictures(Slot slot);
   // Counting begins in the frame after the object's Start, as an update would.
-  void MarkStarted(Slot slot) { clocks_[slot].started = true; }
+  void MarkStarted(Slot slot) {
+    clocks_[slot].started = true;
+    countingStale_ = true;
+  }
   void RestartCount(Slot slot) { clocks_[slot].count = 0; }
   float Count(Slot slot) const { return clocks_[slot].count; }
   // Which of the two pictures is up (0 or 1); it carries over state changes.
@@ -46,7 +49,11 @@ class PictureAlternation {
 
   // One frame: `treeVersion` is the engine's; when it moved, which objects
   // are shown and enabled is read again from the objects.
-  void Tick(float deltaTime, std::uint64_t treeVersion);
+  void Tick(float deltaTime, std::uint64_t treeVersion) {
+    // Most frames of most stages have nothing counting and no tree change.
+    if (treeVersion == seenTreeVersion_ && !countingStale_ && counting_.empty()) return;
+    Advance(deltaTime, treeVersion);
+  }
 
   std::size_t size() const { return clocks_.size(); }
 
@@ -65,13 +72,20 @@ class PictureAlternation {
   struct Pictures {
     trovik::SpriteHandle sprites[2];
   };
+  void Advance(float deltaTime, std::uint64_t treeVersion);
   void ReadWhichAreShown();
+  void FindCounting();
   void ShowNext(Clock& clock, const Pictures& pictures);
 
   std::vector<Clock> clocks_;
   std::vector<Pictures> pictures_;
   std::vector<StageObject*> owners_;  // not owned: each object removes itself
   std::uint64_t seenTreeVersion_ = 0;
+  // The slots that count, in increasing order: those alternating, started and
+  // shown. Found again once any of the three (or a slot's place) has changed,
+  // so a frame walks only these rather than every object of the stage.
+  std::vector<Slot> counting_;
+  bool countingStale_ = true;
 };
 
 }  // namespace TrovikEditor
