@@ -83,7 +83,8 @@ class StageObject : public trovik::Component, public IItemUseObject {
 
  private:
   friend class PictureAlternation;
-  // Only for CopyValues and TakeValues: a plain copy would share the slot.
+  // Only for the copies of values (CopyValues, CopyValuesInto, TakeValues):
+  // a plain copy would share the slot.
   StageObject(const StageObject&) = default;
   StageObject& operator=(const StageObject&) = default;
   void StartList(const EventResources& list);

@@ -35,9 +35,12 @@ class HitTableTest : public EngineFixture {
   // naming the point) where they differ.
   bool SameAt(const HitTable& table, Vec2 p, const std::string& where) {
     const std::vector<Node*> all = engine->HitTestAll(p);
-    EXPECT_EQ(HitTableNames(table.All(p)), HitTableNames(all)) << where << " at " << p.x << ", " << p.y;
-    EXPECT_EQ(table.Front(p), engine->HitTest(p)) << where << " at " << p.x << ", " << p.y;
-    return table.All(p) == all && table.Front(p) == engine->HitTest(p);
+    const std::vector<Node*> tableAll = table.All(p);
+    Node* const front = engine->HitTest(p);
+    Node* const tableFront = table.Front(p);
+    EXPECT_EQ(HitTableNames(tableAll), HitTableNames(all)) << where << " at " << p.x << ", " << p.y;
+    EXPECT_EQ(tableFront, front) << where << " at " << p.x << ", " << p.y;
+    return tableAll == all && tableFront == front;
   }
 };
 
