@@ -9,7 +9,9 @@
 // (of a transform, a size, a node shown or hidden, the tree) take it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -30,6 +32,12 @@ class HitTable {
   // The same into `out` (cleared first), for a caller that reuses one vector.
   void All(Vec2 canvasPoint, std::vector<Node*>& out) const;
 
+  // The table of only the nodes `keep` says yes to (each asked once), with
+  // the masks above them: its All is this table's All with the others left
+  // out, at any point, for a caller that wants a few kinds of node among many.
+  template <class Keep>
+  HitTable Only(Keep&& keep) const;
+
  private:
   struct Entry {
     Affine2D toLocal;  // canvas to the node's local space
@@ -44,5 +52,35 @@ class HitTable {
 
   std::vector<Entry> entries_;
 };
+
+template <class Keep>
+HitTable HitTable::Only(Keep&& keep) const {
+  HitTable kept;
+  kept.entries_.reserve(entries_.size());
+  // Masks still open, as indices into `kept`, with where each ends here.
+  std::vector<std::pair<std::size_t, std::uint32_t>> open;
+  auto closeUpTo = [&](std::size_t i) {
+    while (!open.empty() && open.back().second <= i) {
+      const std::size_t m = open.back().first;
+      open.pop_back();
+      if (kept.entries_.size() == m + 1)
+        kept.entries_.pop_back();  // nothing kept inside: a miss or a hit there skips nothing
+      else
+        kept.entries_[m].maskEnd = static_cast<std::uint32_t>(kept.entries_.size());
+    }
+  };
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    closeUpTo(i);
+    const Entry& e = entries_[i];
+    if (e.maskEnd) {
+      open.emplace_back(kept.entries_.size(), e.maskEnd);
+      kept.entries_.push_back(e);
+    } else if (keep(static_cast<const Node*>(e.node))) {
+      kept.entries_.push_back(e);
+    }
+  }
+  closeUpTo(entries_.size());
+  return kept;
+}
 
 }  // namespace trovik

@@ -160,6 +160,11 @@ TEST_P(HitTableScenes, EveryPointIsAnsweredAsTheHitTestAnswersIt) {
   std::mt19937 random(11);
   const std::vector<Node*> nodes = BuildScene(random);
   const HitTable table = HitTable::Take(*engine);
+  // A table of some of the nodes (every third, by name, and with it every
+  // mask left holding none of them) answers as the hit test with the others
+  // left out.
+  const auto kept = [](const Node* n) { return n->name().size() > 1 && std::stoi(n->name().substr(1)) % 3 == 0; };
+  const HitTable some = table.Only(kept);
 
   std::vector<Vec2> points;
   for (float x = -20; x <= 740; x += 20)
@@ -183,6 +188,10 @@ TEST_P(HitTableScenes, EveryPointIsAnsweredAsTheHitTestAnswersIt) {
   int empty = 0;
   for (const Vec2 p : points) {
     ASSERT_TRUE(SameAt(table, p, GetParam().name));
+    std::vector<Node*> keptHits;
+    for (Node* n : engine->HitTestAll(p))
+      if (kept(n)) keptHits.push_back(n);
+    ASSERT_EQ(HitTableNames(some.All(p)), HitTableNames(keptHits)) << "only some, at " << p.x << ", " << p.y;
     const size_t under = engine->HitTestAll(p).size();
     stacked += under >= 2;
     empty += under == 0;

@@ -365,22 +365,13 @@ std::vector<PlayerAction> SearchSession::Actions() {
   if (const TrovikEditor::PlayerObject* player = lm->Player();
       !icons.empty() && player && player->node().activeInHierarchy())
     receivers.push_back(const_cast<Node*>(&player->node()));
-  std::vector<Node*> hitsAt;
+  // Only the nodes that take items are wanted under each point: a table of
+  // just those (each node asked once) answers every point with them alone.
+  const HitTable takers = icons.empty() ? HitTable() : hits.Only([](const Node* n) { return HasItemUse(*n); });
   std::vector<Node*> under;
-  // Whether a node takes items, asked once a node: the same few nodes are
-  // under most of the points.
-  std::unordered_map<const Node*, bool> takesItems;
-  auto TakesItems = [&](const Node* n) {
-    auto [it, added] = takesItems.try_emplace(n, false);
-    if (added) it->second = HasItemUse(*n);
-    return it->second;
-  };
   for (Node* node : receivers) {
     VisitCandidatePoints(s, *node, [&](Vec2 p) {
-      under.clear();
-      hits.All(p, hitsAt);
-      for (Node* hit : hitsAt)
-        if (TakesItems(hit)) under.push_back(hit);
+      takers.All(p, under);
       if (!under.empty() &&
           std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
         targets.push_back({under, p, node});
