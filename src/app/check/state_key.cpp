@@ -36,13 +36,24 @@ std::int64_t Quantised(float v) {
   return whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0);
 }
 
-// Each 64-bit word folded in through the splitmix64 finaliser (a full
-// avalanche per word, two multiplications instead of FNV's eight a word),
-// strings through the standard library's hash of their bytes, and a final
-// mix so that nearby inputs spread.
+// The words are taken two at a time into one 64 x 64 -> 128-bit product
+// folded back to 64 bits (the mixing step of the wyhash family: a full
+// avalanche of both words into the running value in one multiplication,
+// where a finaliser per word took two), strings as their length and the
+// standard library's hash of their bytes, and a last product over the
+// number of words so that a prefix never keys as the whole.
 class Hasher {
  public:
-  void Word(std::uint64_t w) { h_ = Mix(h_ ^ (w + 0x9E3779B97F4A7C15ull)); }
+  void Word(std::uint64_t w) {
+    ++words_;
+    if (!pending_) {
+      held_ = w;
+      pending_ = true;
+      return;
+    }
+    h_ = Fold(held_ ^ kSecret0, w ^ h_);
+    pending_ = false;
+  }
   void Add(std::string_view, std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
   void Add(std::string_view, float v) { Word(static_cast<std::uint64_t>(Quantised(v))); }
   void Add(std::string_view, bool v) { Word(v ? 1 : 2); }
@@ -55,16 +66,27 @@ class Hasher {
     Add("", label);
   }
   void Close() { Word(0xB0B); }
-  std::uint64_t Result() const { return Mix(h_ + 0x9E3779B97F4A7C15ull); }
-
- private:
-  static std::uint64_t Mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+  std::uint64_t Result() const {
+    std::uint64_t h = pending_ ? Fold(held_ ^ kSecret0, kSecret2 ^ h_) : h_;
+    return Fold(h ^ kSecret1, words_ ^ kSecret3);
   }
 
-  std::uint64_t h_ = 0xCBF29CE484222325ull;
+ private:
+  __extension__ using Wide = unsigned __int128;  // GCC's and Clang's, on every target we build
+  static std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+  }
+  // Odd constants with half their bits set, as the family uses.
+  static constexpr std::uint64_t kSecret0 = 0xA0761D6478BD642Full;
+  static constexpr std::uint64_t kSecret1 = 0xE7037ED1A0B428DBull;
+  static constexpr std::uint64_t kSecret2 = 0x8EBC6AF09C88C6E3ull;
+  static constexpr std::uint64_t kSecret3 = 0x589965CC75374CC3ull;
+
+  std::uint64_t h_ = 0x1D8E4E27C47D124Full;
+  std::uint64_t held_ = 0;
+  std::uint64_t words_ = 0;
+  bool pending_ = false;
 };
 
 class Describer {
