@@ -25,15 +25,14 @@ using TrovikEditor::LevelManager;
 // steps can differ in the last bits: 1/256 of a pixel is far below anything a
 // finger can tell apart.
 // Rounded half away from zero, as llround does, without the library call (a
-// key walks a few hundred values): the part after the point of a double
-// below 2^63 is exact, so the comparisons below give llround's answer.
+// key walks a few hundred values): a float times 256 is exact in a double,
+// and below 2^52 so is adding a half to it, so truncating the sum gives
+// llround's answer.
 std::int64_t Quantised(float v) {
   if (!std::isfinite(v)) return std::isnan(v) ? INT64_MIN : (v > 0 ? INT64_MAX : INT64_MIN + 1);
   const double d = static_cast<double>(v) * 256.0;
-  if (!(std::fabs(d) < 0x1p62)) return std::llround(d);
-  const auto whole = static_cast<std::int64_t>(d);  // toward zero
-  const double part = d - static_cast<double>(whole);
-  return whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0);
+  if (!(std::fabs(d) < 0x1p52)) return std::llround(d);
+  return static_cast<std::int64_t>(d < 0 ? d - 0.5 : d + 0.5);
 }
 
 // The words are taken two at a time into one 64 x 64 -> 128-bit product
