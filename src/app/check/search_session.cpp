@@ -123,8 +123,8 @@ SearchSession::~SearchSession() {
   LevelManager::_nextLevelData.reset();
 }
 
-bool SearchSession::RunParsed(const runner::ScriptLine& line, std::string& error) {
-  const runner::CommandSpec* spec = commands_.Find(line.command);
+bool SearchSession::RunParsed(const runner::ScriptLine& line, std::string& error, const runner::CommandSpec* spec) {
+  if (!spec) spec = commands_.Find(line.command);
   std::string why;
   if (!spec->run(*session_, line, why)) {
     error = fmt::format("\"{}\" was refused: {}", line.text, why);
@@ -154,9 +154,10 @@ bool SearchSession::RunLines(const std::vector<std::string>& lines, std::string&
           if (!RunParsed(line, error)) return false;
         continue;
       }
-      it = parsed_.emplace(text, std::move(parsed->front())).first;
+      const runner::CommandSpec* spec = commands_.Find(parsed->front().command);
+      it = parsed_.emplace(text, ParsedLine{std::move(parsed->front()), spec}).first;
     }
-    if (!RunParsed(it->second, error)) return false;
+    if (!RunParsed(it->second.line, error, it->second.spec)) return false;
   }
   return true;
 }

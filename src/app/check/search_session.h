@@ -110,7 +110,8 @@ class SearchSession {
 
  private:
   bool RunLine(const std::string& text, std::string& error);
-  bool RunParsed(const runner::ScriptLine& line, std::string& error);
+  // `spec`: the line's command, when the caller has looked it up already.
+  bool RunParsed(const runner::ScriptLine& line, std::string& error, const runner::CommandSpec* spec = nullptr);
   bool RunLines(const std::vector<std::string>& lines, std::string& error);
   bool Settled();
   StageEnd EndNow() const;
@@ -129,7 +130,11 @@ class SearchSession {
   int errorSink_ = 0;
   std::vector<std::string>* errorsInto_ = nullptr;
   // Lines the search plays again and again, checked once.
-  std::unordered_map<std::string, runner::ScriptLine> parsed_;
+  struct ParsedLine {
+    runner::ScriptLine line;
+    const runner::CommandSpec* spec;
+  };
+  std::unordered_map<std::string, ParsedLine> parsed_;
 };
 
 // The session of a run of the checker over several stages, made once for
