@@ -2,6 +2,7 @@
 // the load of a cutscene pending) is stopped first, and the moment restored
 // plays on exactly as a fresh build and a replay of the way there play it;
 // what cannot be undone exactly is still refused, changing nothing.
+#include <functional>
 #include <ostream>
 
 #include "check/prove_support.h"
