@@ -95,6 +95,9 @@ class Engine {
   const Scene& activeScene() const { return activeScene_; }
   // Requested but not yet loaded, or -1.
   int pendingSceneIndex() const { return pendingScene_; }
+  // Forgets the load requested, as if it never was (a tool putting a scene
+  // back to an earlier moment, see SceneSnapshot).
+  void CancelPendingLoad() { pendingScene_ = -1; }
   // Called after every scene load, once the new scene's objects are awake.
   void AddSceneLoadedListener(const Life& owner, std::function<void(const Scene&)> listener);
 
@@ -105,6 +108,10 @@ class Engine {
   // Destroys a node and its subtree at the end of the frame (at once for a node
   // that is not attached).
   void Destroy(Node& node);
+  // The nodes waiting for the end of the frame to be destroyed; nothing has
+  // been done to them yet, so forgetting them leaves them as they were.
+  const std::vector<Node*>& nodesToDestroy() const { return toDestroy_; }
+  void CancelPendingDestroys() { toDestroy_.clear(); }
   // Every root, persistent ones included, in drawing order.
   std::vector<Node*> RootsInDrawOrder() const { return SortedRoots(); }
   // First node shown in the hierarchy with this name, or a path "A/B" whose

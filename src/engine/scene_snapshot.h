@@ -48,6 +48,9 @@ class SceneSnapshot {
   bool Restore(Engine& engine, std::string* why = nullptr) const;
 
   std::size_t nodeCount() const { return nodes_.size(); }
+  // The routines of the scene's components running when it was taken, in
+  // increasing order: a restore wants the same ones running.
+  const std::vector<RoutineId>& routines() const { return routines_; }
 
  private:
   struct NodeCopy {

@@ -184,6 +184,12 @@ void TweenRunner::KillAll(const Node& node, bool complete) {
   }
 }
 
+void TweenRunner::KillEvery() {
+  for (auto* list : {&running_, &startingNextTick_})
+    for (Tween& tween : *list)
+      if (Alive(tween)) MarkKilled(tween);
+}
+
 bool TweenRunner::IsActive(TweenId id) const {
   const Tween* tween = Find(id);
   return tween && Alive(*tween);
@@ -194,6 +200,14 @@ size_t TweenRunner::ActiveCount() const {
   for (const auto* list : {&running_, &startingNextTick_})
     for (const Tween& tween : *list) count += Alive(tween) ? 1 : 0;
   return count;
+}
+
+std::vector<const Node*> TweenRunner::ActiveNodes() const {
+  std::vector<const Node*> nodes;
+  for (const auto* list : {&running_, &startingNextTick_})
+    for (const Tween& tween : *list)
+      if (Alive(tween)) nodes.push_back(tween.node);
+  return nodes;
 }
 
 void TweenRunner::Advance(float deltaTime) {

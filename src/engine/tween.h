@@ -75,9 +75,14 @@ class TweenRunner {
   void Kill(TweenId id, bool complete = false);
   // Stops every tween of this node, in creation order, as Kill does.
   void KillAll(const Node& node, bool complete = false);
+  // Stops every tween where it is, callbacks dropped: a tool that puts the
+  // values of a scene back (see SceneSnapshot) undoes the moves with them.
+  void KillEvery();
   // Created, not yet finished or killed, and its node is still there.
   bool IsActive(TweenId id) const;
   size_t ActiveCount() const;
+  // The nodes the active tweens move, in creation order, one for each tween.
+  std::vector<const Node*> ActiveNodes() const;
 
   // Advances every running tween by deltaTime seconds (negative counts as 0).
   void Tick(float deltaTime) {

@@ -209,29 +209,48 @@ class Explorer {
     checkpoints_.erase(it);
   }
 
-  // Into the most recently saved state that is still open; -1 when none is
-  // saved or the restore was refused (the session is then where it was).
+  // The first `count` states saved, whose moments cannot be restored any more.
+  void DropSavedBefore(std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+      if (auto it = checkpoints_.find(saved_[k]); it != checkpoints_.end()) Drop(it);
+    saved_.erase(saved_.begin(), saved_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+
+  // Into the most recently saved state that is still open and can be
+  // restored; -1 when none is saved or every restore was refused (the
+  // session is then where it was, or, refused at a stage's end, nowhere
+  // the search knows).
   int RestoreOpen() {
-    while (!saved_.empty()) {
-      const int s = saved_.back();
+    for (std::size_t i = saved_.size(); i-- > 0;) {
+      const int s = saved_[i];
       auto it = checkpoints_.find(s);
       if (it == checkpoints_.end() || !graph_.Open(s)) {
         if (it != checkpoints_.end()) Drop(it);
-        saved_.pop_back();
+        saved_.erase(saved_.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
-      if (!session_.Restore(it->second)) {
-        // This build of the stage is gone (a connected stage, a fresh build):
-        // none of the saved moments can be restored into it.
-        checkpoints_.clear();
-        saved_.clear();
+      if (!session_.SameBuild(it->second)) {
+        // The build this was saved in is gone (a connected stage was
+        // loaded): so is every build of the moments saved before it.
+        DropSavedBefore(i + 1);
         return -1;
+      }
+      // An end under way is stopped first: the moments of this build stay
+      // good to come back to from a clear or a fail.
+      const bool atEnd = session_.End() != StageEnd::None;
+      if (!session_.Restore(it->second, nullptr, EndUnderWay::Undo)) {
+        // Refused for this moment (nodes made or destroyed since it, or an
+        // end that cannot be undone): an earlier one may still fit, and this
+        // one is kept for another time. An end stopped before the refusal
+        // is no state the search met; from an end nothing is walked anyway.
+        if (atEnd) current_ = -1;
+        continue;
       }
       const MetState& st = graph_.State(s);
       if (!(session_.Key() == st.key) || !(session_.Progress() == st.progress)) {
         ++x_.restoreMisses;
         Drop(it);
-        saved_.pop_back();
+        saved_.erase(saved_.begin() + static_cast<std::ptrdiff_t>(i));
         current_ = -1;
         return -1;
       }
@@ -365,6 +384,8 @@ class Explorer {
     ++x_.replays;
     Outcome start;
     current_ = -1;
+    // No moment of the build before is in the new one.
+    DropSavedBefore(saved_.size());
     if (!session_.Restart(start, error_)) return -1;
     for (int e : graph_.RouteFromStart(s))
       if (!session_.Replay(graph_.Edge(e).lines, error_)) return -1;

@@ -1,7 +1,9 @@
 #include "app/check/search_session.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -23,6 +25,10 @@ namespace trovik::check {
 namespace {
 
 using TrovikEditor::LevelManager;
+
+void Say(std::string* why, const char* text) {
+  if (why) *why = text;
+}
 
 // Moves between the press and the release of a drop, as the runner's drag.
 constexpr int kDragSteps = 6;
@@ -104,6 +110,8 @@ SearchSession::SearchSession(const std::vector<std::filesystem::path>& roots, in
   errorSink_ = Log::Get().AddSink([this](const LogLine& line) {
     if (line.level == LogLevel::Error && errorsInto_) errorsInto_->push_back(line.text);
   });
+  // Every scene load is a new build: the nodes of the one before are gone.
+  session_->engine().AddSceneLoadedListener(life_, [this](const Scene&) { ++builds_; });
   session_->Start();
   // The search reads the record from memory and sets it itself; a file
   // written (and flushed to the disk) at every clear it meets is only cost.
@@ -418,11 +426,47 @@ std::optional<SessionCheckpoint> SearchSession::Save(std::string* why, SceneSnap
   auto scene = SceneSnapshot::Take(session_->engine(), why, spare);
   if (!scene) return std::nullopt;
   SessionCheckpoint c{std::move(*scene), Progress(), end_, LevelManager::LevelNumber, LevelManager::connectLevelNumber,
-                      LevelManager::_nextLevelData};
+                      LevelManager::_nextLevelData, builds_};
   return c;
 }
 
-bool SearchSession::Restore(const SessionCheckpoint& c, std::string* why) {
+bool SearchSession::UndoEnd(const SceneSnapshot& scene, std::string* why) {
+  Engine& e = session_->engine();
+  // The scene as it is now: its nodes, and the lives of its components
+  // (those added since the moment too: the restore takes them off).
+  std::unordered_set<const Node*> nodes;
+  std::set<std::weak_ptr<void>, std::owner_less<std::weak_ptr<void>>> lives;
+  std::vector<const Node*> pending;
+  for (const auto& root : e.activeScene().roots) pending.push_back(root.get());
+  while (!pending.empty()) {
+    const Node* n = pending.back();
+    pending.pop_back();
+    nodes.insert(n);
+    for (const auto& c : n->components()) lives.insert(c->life().Watch());
+    for (const auto& child : n->children()) pending.push_back(child.get());
+  }
+  for (const Node* n : e.nodesToDestroy())
+    if (!nodes.count(n)) return Say(why, "a node outside the scene is waiting to be destroyed"), false;
+  for (const Node* n : e.tweens().ActiveNodes())
+    if (!nodes.count(n)) return Say(why, "a tween outside the scene is running"), false;
+  const std::vector<RoutineId> running =
+      e.scheduler().RunningIds([&](const std::weak_ptr<void>& owner) { return lives.count(owner) != 0; });
+  const std::vector<RoutineId>& kept = scene.routines();
+  if (!std::includes(running.begin(), running.end(), kept.begin(), kept.end()))
+    return Say(why, "a routine of the scene has ended since"), false;
+  // The copy puts every value of the scene back, so what these did to it so
+  // far goes with them; a tween's completion never happened at that moment.
+  for (RoutineId id : running)
+    if (!std::binary_search(kept.begin(), kept.end(), id)) e.scheduler().Stop(id);
+  e.tweens().KillEvery();
+  e.CancelPendingDestroys();
+  e.CancelPendingLoad();
+  return true;
+}
+
+bool SearchSession::Restore(const SessionCheckpoint& c, std::string* why, EndUnderWay atEnd) {
+  if (!SameBuild(c)) return Say(why, "the stage was built again since"), false;
+  if (atEnd == EndUnderWay::Undo && end_ != StageEnd::None && !UndoEnd(c.scene, why)) return false;
   if (!c.scene.Restore(session_->engine(), why)) return false;
   SetProgress(c.progress);
   end_ = c.end;

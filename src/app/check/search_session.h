@@ -54,6 +54,15 @@ struct SessionCheckpoint {
   int levelNumber = -1;
   int connectLevelNumber = 1;
   std::shared_ptr<const TrovikEditor::LevelData> nextLevelData;
+  std::uint64_t build = 0;  // the session's scene loads when it was saved: which build of the stage
+};
+
+// What a restore does when the session stands at a stage's end (cleared or
+// failed), whose end is under way: routines of the end running, maybe a
+// window's tween or the load of the next scene pending.
+enum class EndUnderWay {
+  Refuse,  // the scene is busy: refused, as for any busy scene
+  Undo,    // first stopped, as if it never began (see SearchSession::UndoEnd)
 };
 
 class SearchSession {
@@ -98,7 +107,16 @@ class SearchSession {
   std::optional<SessionCheckpoint> Save(std::string* why = nullptr, SceneSnapshot* spare = nullptr) const;
   // Back to a saved moment of this same build of the stage; false, with
   // `why`, and the session as it was, when that build is gone or busy.
-  bool Restore(const SessionCheckpoint& checkpoint, std::string* why = nullptr);
+  // With EndUnderWay::Undo, a stage end under way is stopped first; should
+  // the restore be refused after that (nodes made or destroyed since the
+  // moment), the session stays at the end met, its end stopped: a state of
+  // its own, not the one met.
+  bool Restore(const SessionCheckpoint& checkpoint, std::string* why = nullptr,
+               EndUnderWay atEnd = EndUnderWay::Refuse);
+  // Whether the checkpoint was saved in the build of the stage the session
+  // plays now; a later build (a fresh one, a connected stage's load) has no
+  // node of an earlier one, so none of that build's moments can be restored.
+  bool SameBuild(const SessionCheckpoint& checkpoint) const { return checkpoint.build == builds_; }
 
   // The stage the next Restart builds: a later stage searched in this same
   // game, from the launch's progress record like the first.
@@ -118,9 +136,20 @@ class SearchSession {
   // Frames to the end of the busy period, then the windows and overlays in
   // front of the stage closed; the lines are added to `out`.
   bool Settle(Outcome& out, std::string& error);
+  // Stops what the end of the stage started since `scene` was taken, within
+  // the scene, so that a restore into it can go ahead: the routines of the
+  // scene's components not running then, the tweens, the nodes waiting to
+  // be destroyed, the pending scene load. Nothing else was started by an
+  // end that a later action can tell (see docs/checker.md). False, with
+  // `why`, and nothing changed, when that cannot be undone exactly: a
+  // routine running then has ended, a tween or a destruction outside the
+  // scene.
+  bool UndoEnd(const SceneSnapshot& scene, std::string* why);
 
   std::ostream discard_{nullptr};  // the runner's output lines are not wanted
   std::unique_ptr<runner::RunnerSession> session_;
+  Life life_;                // of the session's scene-load listener
+  std::uint64_t builds_ = 0;  // scene loads met: each is a build of its own
   runner::CommandTable commands_;
   int stageIndex_ = 0;
   bool haveBaseline_ = false;
