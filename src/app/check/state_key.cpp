@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -38,9 +37,9 @@ std::int64_t Quantised(float v) {
 // The words are taken two at a time into one 64 x 64 -> 128-bit product
 // folded back to 64 bits (the mixing step of the wyhash family: a full
 // avalanche of both words into the running value in one multiplication,
-// where a finaliser per word took two), strings as their length and the
-// standard library's hash of their bytes, and a last product over the
-// number of words so that a prefix never keys as the whole.
+// where a finaliser per word took two), strings as their length and their
+// bytes, and a last product over the number of words so that a prefix never
+// keys as the whole.
 class Hasher {
  public:
   void Word(std::uint64_t w) {
@@ -56,9 +55,22 @@ class Hasher {
   void Add(std::string_view, std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
   void Add(std::string_view, float v) { Word(static_cast<std::uint64_t>(Quantised(v))); }
   void Add(std::string_view, bool v) { Word(v ? 1 : 2); }
+  // The length, then the bytes themselves eight to a word (the last one
+  // padded with zeros): the same words for the same text, and no two texts
+  // alike, without a hash of its own in between.
   void Add(std::string_view, std::string_view s) {
     Word(s.size());
-    Word(std::hash<std::string_view>{}(s));
+    std::size_t at = 0;
+    for (; at + 8 <= s.size(); at += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + at, 8);
+      Word(w);
+    }
+    if (at < s.size()) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, s.data() + at, s.size() - at);
+      Word(w);
+    }
   }
   void Open(std::string_view label) {
     Word(0xA11CE);
