@@ -1,9 +1,8 @@
 #include "app/check/search_session.h"
 
 #include <algorithm>
-#include <set>
+#include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -432,25 +431,33 @@ std::optional<SessionCheckpoint> SearchSession::Save(std::string* why, SceneSnap
 
 bool SearchSession::UndoEnd(const SceneSnapshot& scene, std::string* why) {
   Engine& e = session_->engine();
-  // The scene as it is now: its nodes, and the lives of its components
-  // (those added since the moment too: the restore takes them off).
-  std::unordered_set<const Node*> nodes;
-  std::set<std::weak_ptr<void>, std::owner_less<std::weak_ptr<void>>> lives;
+  // Whether a node hangs under one of the scene's roots (a persistent root,
+  // or a node taken off the tree, does not).
+  const auto& roots = e.activeScene().roots;
+  auto inScene = [&](const Node* n) {
+    while (n->parent()) n = n->parent();
+    return std::any_of(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == n; });
+  };
+  for (const Node* n : e.nodesToDestroy())
+    if (!inScene(n)) return Say(why, "a node outside the scene is waiting to be destroyed"), false;
+  for (const Node* n : e.tweens().ActiveNodes())
+    if (!inScene(n)) return Say(why, "a tween outside the scene is running"), false;
+  // The lives of the scene's components as they are now (those added since
+  // the moment too: the restore takes them off), sorted to be looked up.
+  std::vector<std::weak_ptr<void>> lives;
+  lives.reserve(256);
   std::vector<const Node*> pending;
-  for (const auto& root : e.activeScene().roots) pending.push_back(root.get());
+  for (const auto& root : roots) pending.push_back(root.get());
   while (!pending.empty()) {
     const Node* n = pending.back();
     pending.pop_back();
-    nodes.insert(n);
-    for (const auto& c : n->components()) lives.insert(c->life().Watch());
+    for (const auto& c : n->components()) lives.push_back(c->life().Watch());
     for (const auto& child : n->children()) pending.push_back(child.get());
   }
-  for (const Node* n : e.nodesToDestroy())
-    if (!nodes.count(n)) return Say(why, "a node outside the scene is waiting to be destroyed"), false;
-  for (const Node* n : e.tweens().ActiveNodes())
-    if (!nodes.count(n)) return Say(why, "a tween outside the scene is running"), false;
-  const std::vector<RoutineId> running =
-      e.scheduler().RunningIds([&](const std::weak_ptr<void>& owner) { return lives.count(owner) != 0; });
+  const std::owner_less<std::weak_ptr<void>> before;
+  std::sort(lives.begin(), lives.end(), before);
+  const std::vector<RoutineId> running = e.scheduler().RunningIds(
+      [&](const std::weak_ptr<void>& owner) { return std::binary_search(lives.begin(), lives.end(), owner, before); });
   const std::vector<RoutineId>& kept = scene.routines();
   if (!std::includes(running.begin(), running.end(), kept.begin(), kept.end()))
     return Say(why, "a routine of the scene has ended since"), false;
