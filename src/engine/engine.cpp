@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <optional>
@@ -450,8 +451,15 @@ std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
 }
 
 Node* Engine::HitTest(Vec2 canvasPoint) const {
+  // The very same point (bit for bit) in the very same tree: the walk would
+  // give the same answer.
+  const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  if (lastHit_.treeVersion == treeVersion_ && lastHit_.hitChanges == Node::hitChanges() &&
+      same(lastHit_.point.x, canvasPoint.x) && same(lastHit_.point.y, canvasPoint.y))
+    return lastHit_.front;
   FrontHit hit;
   Collect(*this, SortedRoots(), canvasPoint, hit);
+  lastHit_ = {canvasPoint, treeVersion_, Node::hitChanges(), hit.front};
   return hit.front;
 }
 

@@ -202,6 +202,15 @@ class Engine {
   // Every collected component is active and enabled until one of these
   // changes: only then does the update loop look at each one's node again.
   std::uint64_t activityChanges_ = 0;
+  // The last front-most hit, kept while nothing it depends on changed: a
+  // tap's release asks again where its press asked.
+  struct LastHit {
+    Vec2 point;
+    std::uint64_t treeVersion = 0;
+    std::uint64_t hitChanges = 0;
+    Node* front = nullptr;
+  };
+  mutable LastHit lastHit_;
   mutable std::vector<Node*> sortedRoots_;
   mutable std::uint64_t sortedRootsVersion_ = 0;
   NameIndex namedNodes_;  // every node that has this engine

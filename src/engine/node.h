@@ -141,7 +141,10 @@ class Node {
   TextLabel& EnsureText();
   // A mask clips the drawing (and hit testing) of its descendants to its picture.
   bool isMask() const { return mask_; }
-  void setMask(bool mask) { mask_ = mask; }
+  void setMask(bool mask) {
+    mask_ = mask;
+    ++hitChanges_;
+  }
   bool showMaskGraphic() const { return showMaskGraphic_; }
   void setShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
   // Whether a pointer over this node's rectangle hits it.
@@ -200,6 +203,11 @@ class Node {
   // Remade on demand after a change in the subtree. Inline: the hit test
   // asks every child it passes over, and the box is nearly always current.
   const HitBox& hitBounds() const { return hitBoundsDirty_ ? RemakeHitBounds() : hitBounds_; }
+  // Moves with every change of any node that the hit test reads (a
+  // transform, a size, a flag, a child made or removed); with the engine's
+  // treeVersion (children's order, roots) it says a hit test's answer still
+  // holds.
+  static std::uint64_t hitChanges() { return hitChanges_; }
 
   // Asks the processor to fetch what a change of picture and size reads, for
   // a caller about to change many nodes' pictures: the fetches then overlap
@@ -222,6 +230,7 @@ class Node {
   // The hit box of this node and of each ancestor needs remaking. Cheap when it
   // already does: a node's box is only current while its whole subtree's is.
   void HitBoundsChanged() {
+    ++hitChanges_;
     if (!hitBoundsDirty_) MarkHitBoundsDirty();
   }
   void MarkHitBoundsDirty();
@@ -236,6 +245,7 @@ class Node {
   // A scene snapshot copies every value below that is not the node's place
   // in the tree (engine/scene_snapshot.cpp): a member added here is added
   // there too.
+  inline static std::uint64_t hitChanges_ = 0;
   std::string name_;
   Life life_;
   Engine* engine_ = nullptr;

@@ -1,9 +1,11 @@
 // Hit testing: which nodes a canvas point lands on, front-most first.
 #include <functional>
+#include <ostream>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "engine/scene_snapshot.h"
 #include "support/engine_fixture.h"
 
 namespace trovik::test {
@@ -196,6 +198,8 @@ struct ChangeCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTestAfterChange : public HitTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Canvas/Group (a stretched panel over the left half) /Item, and Canvas/Other.
@@ -286,6 +290,109 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Added"}}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// The same point asked again after a change, with no frame in between: the
+// front-most hit is kept only while nothing it depends on has changed, so
+// every kind of change is seen (each case turns the answer at the point).
+struct RepeatCase {
+  const char* name;
+  std::function<void(Engine&, Node& root)> change;
+  const char* expected;  // the front-most node's name afterwards, "" for none
+  bool step = false;     // a frame first (a destruction waits for one)
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class HitTestAskedAgain : public HitTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+// Canvas/Back (big), Canvas/Holder/Front (tall, over Back's middle, in
+// front: a later sibling; the point is on Front but outside Holder's own
+// rectangle), Canvas/Hidden (off), and a root Overlay behind the canvas with
+// a box at the point.
+TEST_P(HitTestAskedAgain, SeesEveryKindOfChange) {
+  Box(root(), "Back", {0, 0}, {600, 600});
+  Node& holder = root().AddChild("Holder");
+  holder.setSize({100, 200});
+  Node& front = Box(holder, "Front", {0, 0}, {0, 0});
+  front.setAnchors({0, 0}, {1, 1});  // follows the holder's size, reaching 100 past its top and bottom
+  front.setOffsets({30, -100}, {-30, 100});
+  root().AddChild("Hidden").SetActive(false);
+  Node& overlay = engine->CreateRoot("Overlay");
+  overlay.setSortOrder(-1);
+  Box(overlay, "OverlayBox", {0, 150}, {20, 20});
+  const Vec2 point{360, 640 + 150};
+  ASSERT_EQ(engine->HitTest(point), &front);
+  GetParam().change(*engine, root());
+  if (GetParam().step) engine->Step(kFrame);
+  const std::vector<Node*> all = engine->HitTestAll(point);
+  Node* const hit = engine->HitTest(point);
+  EXPECT_EQ(hit, all.empty() ? nullptr : all.front());
+  EXPECT_EQ(hit ? hit->name() : std::string(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HitTestAskedAgain,
+    ::testing::Values(
+        RepeatCase{"Moved", [](Engine&, Node& r) { Named(r, "Holder").setLocalPosition(Vec2{200, 0}); }, "Back"},
+        RepeatCase{"MovedAlongX", [](Engine&, Node& r) { Named(r, "Holder").setLocalX(200); }, "Back"},
+        RepeatCase{"OffsetsMoved",
+                   [](Engine&, Node& r) { Named(r, "Holder/Front").setOffsets({60, 0}, {-30, 0}); }, "Back"},
+        RepeatCase{"ParentShrunkUnderAnAnchoredChild",
+                   [](Engine&, Node& r) { Named(r, "Holder").setSize({100, 50}); }, "Back"},
+        RepeatCase{"AnchorsMoved",
+                   [](Engine&, Node& r) { Named(r, "Holder/Front").setAnchors({0, 0}, {1, 0.5f}); }, "Back"},
+        RepeatCase{"ScaledToNothing",
+                   [](Engine&, Node& r) { Named(r, "Holder").setLocalScale({1, 0, 1}); }, "Back"},
+        RepeatCase{"Turned", [](Engine&, Node& r) { Named(r, "Holder").setRotation(90); }, "Back"},
+        RepeatCase{"Hidden", [](Engine&, Node& r) { Named(r, "Holder/Front").SetActive(false); }, "Back"},
+        RepeatCase{"ParentHidden", [](Engine&, Node& r) { Named(r, "Holder").SetActive(false); }, "Back"},
+        RepeatCase{"TakesNoPointers",
+                   [](Engine&, Node& r) { Named(r, "Holder/Front").setAcceptsPointer(false); }, "Back"},
+        RepeatCase{"ParentMasksItOut",
+                   [](Engine&, Node& r) { Named(r, "Holder").setMask(true); }, "Back"},
+        RepeatCase{"MaskedOut",
+                   [](Engine&, Node& r) {
+                     // A mask whose rectangle misses the point clips all it holds.
+                     Node& window = r.AddChild("Window");
+                     window.setSize({50, 50});
+                     window.setLocalPosition(Vec2{0, -200});
+                     window.setMask(true);
+                     Named(r, "Holder").SetParent(&window);
+                   },
+                   "Back"},
+        RepeatCase{"BackBroughtToTheFront", [](Engine&, Node& r) { Named(r, "Back").SetAsLastSibling(); }, "Back"},
+        RepeatCase{"HolderSentToTheBack", [](Engine&, Node& r) { Named(r, "Holder").SetSiblingIndex(0); }, "Back"},
+        RepeatCase{"BackMovedToTheEnd",
+                   [](Engine&, Node& r) { r.MoveChildrenToEnd({&Named(r, "Back")}); }, "Back"},
+        RepeatCase{"MovedUnderAHiddenNode",
+                   [](Engine&, Node& r) { Named(r, "Holder").SetParent(&Named(r, "Hidden")); }, "Back"},
+        RepeatCase{"Destroyed", [](Engine&, Node& r) { Named(r, "Holder").Destroy(); }, "Back", true},
+        RepeatCase{"ANodeAddedInFront",
+                   [](Engine&, Node& r) {
+                     Node& added = r.AddChild("Added");
+                     added.setSize({20, 20});
+                     added.setLocalPosition(Vec2{0, 150});
+                     added.setAcceptsPointer(true);
+                   },
+                   "Added"},
+        RepeatCase{"AnotherRootBroughtToTheFront",
+                   [](Engine& e, Node&) {
+                     for (Node* root : e.RootsInDrawOrder())
+                       if (root->name() == "Overlay") root->setSortOrder(5);
+                   },
+                   "OverlayBox"},
+        RepeatCase{"RestoredToAnEarlierMoment",
+                   [](Engine& e, Node& r) {
+                     // Taken with Front away, the point answered by Back in between.
+                     Named(r, "Holder").setLocalX(200);
+                     const auto away = SceneSnapshot::Take(e);
+                     ASSERT_TRUE(away);
+                     Named(r, "Holder").setLocalX(0);
+                     ASSERT_EQ(e.HitTest({360, 640 + 150})->name(), "Front");
+                     ASSERT_TRUE(away->Restore(e));
+                   },
+                   "Back"}),
+    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trovik::test
