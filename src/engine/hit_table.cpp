@@ -13,6 +13,10 @@ namespace trovik {
 // is never hit, and a mask without one hides its whole subtree.
 void HitTable::Add(Node& n, const Affine2D& parentToCanvas) {
   if (!n.activeSelf()) return;
+  // A subtree whose hit box is empty holds no node with a rectangle a point
+  // can be in (the hit test never walks into it either): nothing of it would
+  // ever be answered, a mask in it included.
+  if (const Node::HitBox& box = n.hitBounds(); box.minX > box.maxX || box.minY > box.maxY) return;
   const Affine2D m = parentToCanvas * n.LocalToParent();
   Affine2D inv;
   const bool invertible = (n.isMask() || n.acceptsPointer()) && m.Inverse(inv);
