@@ -1,9 +1,9 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace trovik {
@@ -453,7 +453,7 @@ std::vector<Node*> Engine::HitTestAll(Vec2 canvasPoint) const {
 Node* Engine::HitTest(Vec2 canvasPoint) const {
   // The very same point (bit for bit) in the very same tree: the walk would
   // give the same answer.
-  const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   if (lastHit_.treeVersion == treeVersion_ && lastHit_.hitChanges == Node::hitChanges() &&
       same(lastHit_.point.x, canvasPoint.x) && same(lastHit_.point.y, canvasPoint.y))
     return lastHit_.front;
