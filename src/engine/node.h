@@ -242,10 +242,12 @@ class Node {
   // Both anchors at the parent's centre: the parent's size does not matter.
   bool Centred() const;
 
+  // Of every node, not one's own (see hitChanges): a snapshot leaves it be.
+  inline static std::uint64_t hitChanges_ = 0;
+
   // A scene snapshot copies every value below that is not the node's place
   // in the tree (engine/scene_snapshot.cpp): a member added here is added
   // there too.
-  inline static std::uint64_t hitChanges_ = 0;
   std::string name_;
   Life life_;
   Engine* engine_ = nullptr;

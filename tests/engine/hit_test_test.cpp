@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto away = SceneSnapshot::Take(e);
                      ASSERT_TRUE(away);
                      Named(r, "Holder").setLocalX(0);
-                     ASSERT_EQ(e.HitTest({360, 640 + 150})->name(), "Front");
+                     ASSERT_EQ(e.HitTest({360, 640 + 150}), &Named(r, "Holder/Front"));
                      ASSERT_TRUE(away->Restore(e));
                    },
                    "Back"}),
