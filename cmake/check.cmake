@@ -12,6 +12,25 @@ endif()
 add_executable(trovik-check src/app/check_main.cpp)
 target_link_libraries(trovik-check PRIVATE trovik_check)
 
+# A search allocates and frees small blocks all the time (script lines, scene
+# copies, the game's own event runs); mimalloc serves them with about a tenth
+# fewer instructions of the whole search than the C library's allocator. It
+# replaces malloc for the whole process, so it is left out of sanitizer
+# builds, whose own allocator must see every block.
+option(TROVIK_CHECK_MIMALLOC "Link trovik-check and the benchmarks with mimalloc when it is found" ON)
+set(TROVIK_CHECK_ALLOCATOR "")
+if(TROVIK_CHECK_MIMALLOC AND NOT TROVIK_SANITIZE)
+  find_package(mimalloc CONFIG QUIET)
+  if(TARGET mimalloc)
+    # Kept as a needed library even where the linker drops unreferenced ones:
+    # nothing calls it by name, it stands in for malloc.
+    set(TROVIK_CHECK_ALLOCATOR -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+    target_link_libraries(trovik-check PRIVATE ${TROVIK_CHECK_ALLOCATOR})
+  else()
+    message(STATUS "mimalloc not found: trovik-check uses the C library's allocator")
+  endif()
+endif()
+
 set(TROVIK_TEST_LIBS_check trovik_check)
 
 # Test and benchmark targets are made after this file is read.
@@ -21,7 +40,7 @@ function(trovik_check_wire_late_targets)
     add_dependencies(check_tests trovik-check)
   endif()
   if(TARGET trovik_bench)
-    target_link_libraries(trovik_bench PRIVATE trovik_check)
+    target_link_libraries(trovik_bench PRIVATE trovik_check ${TROVIK_CHECK_ALLOCATOR})
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL trovik_check_wire_late_targets)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libfmt-dev libcli11-dev libstb-dev libtweeny-dev
+  nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libfmt-dev libcli11-dev libstb-dev libtweeny-dev libmimalloc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk fontconfig libfontconfig-dev
