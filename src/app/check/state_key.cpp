@@ -27,11 +27,14 @@ using TrovikEditor::LevelManager;
 // key walks a few hundred values): a float times 256 is exact in a double,
 // and below 2^52 so is adding a half to it, so truncating the sum gives
 // llround's answer.
+// The one comparison also turns away infinities and NaN, which a key walk
+// meets only rarely.
 std::int64_t Quantised(float v) {
-  if (!std::isfinite(v)) return std::isnan(v) ? INT64_MIN : (v > 0 ? INT64_MAX : INT64_MIN + 1);
   const double d = static_cast<double>(v) * 256.0;
-  if (!(std::fabs(d) < 0x1p52)) return std::llround(d);
-  return static_cast<std::int64_t>(d < 0 ? d - 0.5 : d + 0.5);
+  if (std::fabs(d) < 0x1p52) [[likely]]
+    return static_cast<std::int64_t>(d < 0 ? d - 0.5 : d + 0.5);
+  if (!std::isfinite(v)) return std::isnan(v) ? INT64_MIN : (v > 0 ? INT64_MAX : INT64_MIN + 1);
+  return std::llround(d);
 }
 
 // The words are taken two at a time into one 64 x 64 -> 128-bit product
