@@ -65,6 +65,7 @@ class StageObject : public trovik::Component, public IItemUseObject {
     _state = state;
     CacheAlternation();
   }
+  bool HasObjectData() const { return _objectData != nullptr; }
   const StageObjectData& ObjectData() const { return *_objectData; }
   // The layer the sort goes by: the authored one until a step changes it.
   int Layer() const { return _layer; }

@@ -148,6 +148,30 @@ void NodeShape(Sink& sink, const Node& n) {
   sink.Add("pointer", n.acceptsPointer());
 }
 
+// Whether some two-picture state of the object has pictures of different
+// sizes. The picture that is up carries over a change of state, so one such
+// state anywhere in the object makes its clock matter in every state.
+bool AlternationResizes(const TrovikEditor::StageObject& o) {
+  if (!o.HasObjectData()) return false;
+  for (const auto& state : o.ObjectData()._stageObjectEventResource) {
+    if (state._sprites.size() != 2) continue;
+    const auto& a = state._sprites[0];
+    const auto& b = state._sprites[1];
+    if (!a || !b) {
+      if (a || b) return true;
+      continue;
+    }
+    if (a->width != b->width || a->height != b->height) return true;
+  }
+  return false;
+}
+
+std::int64_t BitsOf(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return static_cast<std::int64_t>(bits);
+}
+
 template <class Sink>
 void ObjectParts(Sink& sink, const TrovikEditor::StageObject& o) {
   const Node& n = o.node();
@@ -157,11 +181,20 @@ void ObjectParts(Sink& sink, const TrovikEditor::StageObject& o) {
   sink.Add("layer", static_cast<std::int64_t>(o.Layer()));
   sink.Add("sibling", static_cast<std::int64_t>(n.siblingIndex()));
   NodeShape(sink, n);
-  // A two-picture state alternates by time alone; which picture is up is
-  // the only thing about it that waiting changes.
+  // A two-picture state alternates by time alone. While its two pictures
+  // are alike in size, which one is up is the only thing about it that
+  // waiting changes, and nothing a finger does can tell.
   const auto* state = o.CurrentState();
   const bool alternating = state && state->_sprites.size() == 2;
   sink.Add("sprite", alternating ? std::string_view("(alternating)") : SpritePath(n));
+  // Pictures of two sizes make the box follow the clock, and a state change
+  // keeps the bottom edge of whichever is up: the clock itself is then part
+  // of what later actions meet, to the bit (the swap comes when the count
+  // exceeds the period).
+  if (AlternationResizes(o)) {
+    sink.Add("picture", static_cast<std::int64_t>(o.SpriteNumber()));
+    sink.Add("clock", BitsOf(o.AnimationTimer()));
+  }
   for (const auto& c : o.ChildObjects())
     if (const auto* child = c.get()) ObjectParts(sink, *child);
   sink.Close();
