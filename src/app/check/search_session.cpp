@@ -50,11 +50,11 @@ bool HasItemUse(const Node& node) {
 
 // The centre, then the grid, in canvas points inside the view, each handed
 // to `visit` until it returns true (a tap needs only the first that works).
-// The node's transform is taken once for all the points (nothing moves while
-// they are tried): each is the same product LocalToCanvasPoint would give.
+// `toCanvas` is the node's LocalToCanvas, taken once for all the points
+// (nothing moves while they are tried): each is the same product
+// LocalToCanvasPoint would give.
 template <class Visit>
-void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, Visit&& visit) {
-  const Affine2D toCanvas = node.LocalToCanvas();
+void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, const Affine2D& toCanvas, Visit&& visit) {
   const Vec2 centre = toCanvas.Apply({0, 0});
   if (runner::InView(s, centre) && visit(centre)) return;
   const Rect r = node.localRect();
@@ -322,13 +322,18 @@ std::vector<PlayerAction> SearchSession::Actions() {
   Engine& e = s.engine();
   const std::vector<Node*> objects = ShownObjects();
   // Nothing moves while the actions are listed: the scene is walked once for
-  // all the points tried below, not once a point.
+  // all the points tried below, not once a point, and each object's
+  // transform is taken once for its taps and its drops.
   const HitTable hits = HitTable::Take(e);
+  std::vector<Affine2D> toCanvas;
+  toCanvas.reserve(objects.size() + 1);
+  for (const Node* node : objects) toCanvas.push_back(node->LocalToCanvas());
 
   // Taps: each object at a point where it is the front-most receiver.
-  for (Node* node : objects) {
-    const Vec2 centre = node->canvasPosition();
-    VisitCandidatePoints(s, *node, [&](Vec2 p) {
+  for (size_t o = 0; o < objects.size(); ++o) {
+    Node* node = objects[o];
+    const Vec2 centre = toCanvas[o].Apply({0, 0});  // its canvasPosition
+    VisitCandidatePoints(s, *node, toCanvas[o], [&](Vec2 p) {
       if (ClickReceiver(hits, p) != node) return false;
       const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
       if (byName)
@@ -365,24 +370,29 @@ std::vector<PlayerAction> SearchSession::Actions() {
     std::vector<Node*> under;
     Vec2 point;
     Node* aimedAt;
+    Vec2 aimedCentre;  // the canvasPosition of aimedAt
   };
   std::vector<Target> targets;
   // The receivers are only looked for when there is something to drop.
   std::vector<Node*> receivers;
   if (!icons.empty()) receivers = objects;
   if (const TrovikEditor::PlayerObject* player = lm->Player();
-      !icons.empty() && player && player->node().activeInHierarchy())
+      !icons.empty() && player && player->node().activeInHierarchy()) {
     receivers.push_back(const_cast<Node*>(&player->node()));
+    toCanvas.push_back(player->node().LocalToCanvas());
+  }
   // Only the nodes that take items are wanted under each point: a table of
   // just those (each node asked once) answers every point with them alone.
   const HitTable takers = icons.empty() ? HitTable() : hits.Only([](const Node* n) { return HasItemUse(*n); });
   std::vector<Node*> under;
-  for (Node* node : receivers) {
-    VisitCandidatePoints(s, *node, [&](Vec2 p) {
+  for (size_t r = 0; r < receivers.size(); ++r) {
+    Node* node = receivers[r];
+    const Affine2D& m = toCanvas[r];
+    VisitCandidatePoints(s, *node, m, [&](Vec2 p) {
       takers.All(p, under);
       if (!under.empty() &&
           std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
-        targets.push_back({under, p, node});
+        targets.push_back({under, p, node, m.Apply({0, 0})});
       return false;
     });
   }
@@ -395,7 +405,7 @@ std::vector<PlayerAction> SearchSession::Actions() {
       a.label = fmt::format("drop {} on {}", icon.node->name(), names);
       const Node* aimed = t.aimedAt;
       if (icon.byName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
-          aimed->canvasPosition() == t.point) {
+          t.aimedCentre == t.point) {
         a.lines.push_back(fmt::format("drag {} {}", icon.node->name(), aimed->name()));
       } else {
         a.label += fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
