@@ -39,7 +39,21 @@ constexpr int kGrid = 5;
 std::string PointText(Vec2 p) { return fmt::format("{} {}", p.x, p.y); }
 
 bool PlainName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/ \t#") == std::string::npos;
+  return !name.empty() &&
+         std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == ' ' || c == '\t' || c == '#'; });
+}
+
+// An action of one line, built in place (a braced list would copy the line).
+void AddAction(std::vector<PlayerAction>& actions, std::string label, std::string line) {
+  PlayerAction& a = actions.emplace_back();
+  a.label = std::move(label);
+  a.lines.push_back(std::move(line));
+}
+// One whose label is its line.
+void AddAction(std::vector<PlayerAction>& actions, std::string line) {
+  PlayerAction& a = actions.emplace_back();
+  a.label = line;
+  a.lines.push_back(std::move(line));
 }
 
 bool HasItemUse(const Node& node) {
@@ -336,10 +350,11 @@ std::vector<PlayerAction> SearchSession::Actions() {
     VisitCandidatePoints(s, *node, toCanvas[o], [&](Vec2 p) {
       if (ClickReceiver(hits, p) != node) return false;
       const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
-      if (byName)
-        actions.push_back({"tap " + node->name(), {"tap " + node->name()}});
-      else
-        actions.push_back({fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), {"tapat " + PointText(p)}});
+      if (byName) {
+        AddAction(actions, "tap " + node->name());
+      } else {
+        AddAction(actions, fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), "tapat " + PointText(p));
+      }
       return true;
     });
   }
@@ -426,7 +441,9 @@ std::vector<PlayerAction> SearchSession::Actions() {
     Node* button = e.FindVisible(name);
     if (!button) continue;
     const Vec2 c = button->canvasPosition();
-    if (runner::InView(s, c) && ClickReceiver(hits, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
+    if (runner::InView(s, c) && ClickReceiver(hits, c) == button) {
+      AddAction(actions, std::string("pan ") + side);
+    }
   }
   return actions;
 }
