@@ -1,6 +1,7 @@
 #include "app/check/search_session.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -100,6 +101,13 @@ std::vector<Node*> ShownObjects() {
 // Who a tap at the point reaches: the front-most node there, or the nearest
 // node above it that handles clicks.
 Node* ClickReceiver(const HitTable& hits, Vec2 p) { return FindPointerHandler(hits.Front(p), PointerEventKind::Click); }
+
+// A print of a set of nodes, in its order: equal sets have equal prints.
+std::uint64_t SetPrint(const std::vector<Node*>& nodes) {
+  std::uint64_t h = nodes.size();
+  for (const Node* n : nodes) h = (h ^ reinterpret_cast<std::uintptr_t>(n)) * 0x100000001b3ull;
+  return h;
+}
 
 bool IsItemWindow(const TrovikEditor::UIHandler& ui, const Node* window) {
   return window && (window == ui._GetItemWindow.get() || window == ui._GetCombineItemWindow.get());
@@ -400,16 +408,39 @@ std::vector<PlayerAction> SearchSession::Actions() {
   // just those (each node asked once) answers every point with them alone.
   const HitTable takers = icons.empty() ? HitTable() : hits.Only([](const Node* n) { return HasItemUse(*n); });
   std::vector<Node*> under;
+  // Most points find a set met before: each set's print is compared first,
+  // the sets themselves only where the prints agree.
+  std::vector<std::uint64_t> prints;
+  std::vector<Vec2> points;
+  HitTable near;
   for (size_t r = 0; r < receivers.size(); ++r) {
     Node* node = receivers[r];
     const Affine2D& m = toCanvas[r];
+    points.clear();
     VisitCandidatePoints(s, *node, m, [&](Vec2 p) {
-      takers.All(p, under);
-      if (!under.empty() &&
-          std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
-        targets.push_back({under, p, node, m.Apply({0, 0})});
+      points.push_back(p);
       return false;
     });
+    if (points.empty()) continue;
+    // The points of one receiver lie close together: only the takers that
+    // may be under one of them are asked, and none at all where none is.
+    Vec2 lo = points.front(), hi = points.front();
+    for (const Vec2 p : points) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    takers.Within(lo, hi, near);
+    if (near.empty()) continue;
+    for (const Vec2 p : points) {
+      near.All(p, under);
+      if (under.empty()) continue;
+      const std::uint64_t print = SetPrint(under);
+      bool met = false;
+      for (size_t t = 0; t < prints.size() && !met; ++t) met = prints[t] == print && targets[t].under == under;
+      if (met) continue;
+      prints.push_back(print);
+      targets.push_back({under, p, node, m.Apply({0, 0})});
+    }
   }
   for (const Icon& icon : icons) {
     const Vec2 from = icon.from;
