@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -38,6 +39,12 @@ constexpr int kGrid = 5;
 
 // Floats written so that reading them back gives the very same value.
 std::string PointText(Vec2 p) { return fmt::format("{} {}", p.x, p.y); }
+// A command and its point, so written.
+std::string PointLine(const char* command, Vec2 p) {
+  std::string line = command;
+  fmt::format_to(std::back_inserter(line), "{} {}", p.x, p.y);
+  return line;
+}
 
 bool PlainName(const std::string& name) {
   return !name.empty() &&
@@ -107,6 +114,78 @@ std::uint64_t SetPrint(const std::vector<Node*>& nodes) {
   std::uint64_t h = nodes.size();
   for (const Node* n : nodes) h = (h ^ reinterpret_cast<std::uintptr_t>(n)) * 0x100000001b3ull;
   return h;
+}
+
+// A held item's icon a finger can press.
+struct Icon {
+  Node* node;
+  Vec2 from;
+  bool byName;  // the runner's drag finds the icon by the item's name: the first icon so named
+};
+
+// A distinct set of receivers under a point, met first at `point` of `aimedAt`.
+struct Target {
+  std::vector<Node*> under;
+  Vec2 point;
+  Node* aimedAt;
+  Vec2 aimedCentre;  // the canvasPosition of aimedAt
+};
+
+// Each icon's drop on each target, by names where the runner's drag finds
+// both ends by name, else by points. What depends on one end only is made
+// once for all the drops it is in.
+void AddDrops(const Engine& e, const std::vector<Icon>& icons, const std::vector<Target>& targets,
+              std::vector<PlayerAction>& actions) {
+  struct Texts {
+    std::string names;    // the names under the target, joined by '+'
+    bool aimedByName;     // the runner's drag finds the receiver by its name there
+    std::string at;       // the label's point and the release line: made when first wanted
+    std::string release;
+  };
+  std::vector<Texts> texts(targets.size());
+  for (size_t t = 0; t < targets.size(); ++t) {
+    for (const Node* n : targets[t].under) {
+      if (!texts[t].names.empty()) texts[t].names += '+';
+      texts[t].names += n->name();
+    }
+    const Node* aimed = targets[t].aimedAt;
+    texts[t].aimedByName = PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
+                           targets[t].aimedCentre == targets[t].point;
+  }
+  for (const Icon& icon : icons) {
+    const Vec2 from = icon.from;
+    const std::string& iconName = icon.node->name();
+    std::string hold;
+    for (size_t ti = 0; ti < targets.size(); ++ti) {
+      const Target& t = targets[ti];
+      Texts& x = texts[ti];
+      PlayerAction a;
+      a.label.reserve(9 + iconName.size() + x.names.size());
+      a.label.append("drop ").append(iconName).append(" on ").append(x.names);
+      if (icon.byName && x.aimedByName) {
+        const std::string& aimedName = t.aimedAt->name();
+        std::string line;
+        line.reserve(6 + iconName.size() + aimedName.size());
+        line.append("drag ").append(iconName).append(" ").append(aimedName);
+        a.lines.push_back(std::move(line));
+      } else {
+        if (x.at.empty()) {
+          x.at = fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
+          x.release = PointLine("release ", t.point);
+        }
+        if (hold.empty()) hold = PointLine("hold ", from);
+        a.label += x.at;
+        a.lines.reserve(kDragSteps + 2);
+        a.lines.push_back(hold);
+        for (int i = 1; i <= kDragSteps; ++i) {
+          const float f = static_cast<float>(i) / static_cast<float>(kDragSteps);
+          a.lines.push_back(PointLine("move ", from + (t.point - from) * f));
+        }
+        a.lines.push_back(x.release);
+      }
+      actions.push_back(std::move(a));
+    }
+  }
 }
 
 bool IsItemWindow(const TrovikEditor::UIHandler& ui, const Node* window) {
@@ -369,11 +448,6 @@ std::vector<PlayerAction> SearchSession::Actions() {
 
   // Drops: each held item whose icon a finger can press, on each distinct
   // set of receivers under the pointer (objects and the protagonist).
-  struct Icon {
-    Node* node;
-    Vec2 from;
-    bool byName;  // the runner's drag finds the icon by the item's name: the first icon so named
-  };
   std::vector<Icon> icons;
   for (const auto& ref : lm->Items()) {
     TrovikEditor::ItemObject* item = ref.get();
@@ -389,12 +463,6 @@ std::vector<PlayerAction> SearchSession::Actions() {
     }
     icons.push_back({&icon, from, iconByName});
   }
-  struct Target {
-    std::vector<Node*> under;
-    Vec2 point;
-    Node* aimedAt;
-    Vec2 aimedCentre;  // the canvasPosition of aimedAt
-  };
   std::vector<Target> targets;
   // The receivers are only looked for when there is something to drop.
   std::vector<Node*> receivers;
@@ -442,29 +510,7 @@ std::vector<PlayerAction> SearchSession::Actions() {
       targets.push_back({under, p, node, m.Apply({0, 0})});
     }
   }
-  for (const Icon& icon : icons) {
-    const Vec2 from = icon.from;
-    for (const Target& t : targets) {
-      std::string names;
-      for (const Node* n : t.under) names += (names.empty() ? "" : "+") + n->name();
-      PlayerAction a;
-      a.label = fmt::format("drop {} on {}", icon.node->name(), names);
-      const Node* aimed = t.aimedAt;
-      if (icon.byName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
-          t.aimedCentre == t.point) {
-        a.lines.push_back(fmt::format("drag {} {}", icon.node->name(), aimed->name()));
-      } else {
-        a.label += fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
-        a.lines.push_back("hold " + PointText(from));
-        for (int i = 1; i <= kDragSteps; ++i) {
-          const float f = static_cast<float>(i) / static_cast<float>(kDragSteps);
-          a.lines.push_back("move " + PointText(from + (t.point - from) * f));
-        }
-        a.lines.push_back("release " + PointText(t.point));
-      }
-      actions.push_back(std::move(a));
-    }
-  }
+  if (!targets.empty()) AddDrops(e, icons, targets, actions);
 
   // Pans: the buttons a finger can press.
   for (const char* side : {"L", "R"}) {
