@@ -33,6 +33,9 @@ void HitTable::Add(Node& n, const Affine2D& parentToCanvas) {
 
 HitTable HitTable::Take(const Engine& engine) {
   HitTable table;
+  // Enough for most scenes' nodes that take pointers: one block, not a
+  // block for each doubling.
+  table.entries_.reserve(64);
   const Vec2 size = engine.canvasSize();
   const Affine2D canvas = Affine2D::Translate({size.x / 2, size.y / 2});
   const std::vector<Node*> roots = engine.RootsInDrawOrder();

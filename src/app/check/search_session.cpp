@@ -99,6 +99,7 @@ void CollectObjects(const TrovikEditor::StageObject& o, std::vector<Node*>& out)
 
 std::vector<Node*> ShownObjects() {
   std::vector<Node*> out;
+  out.reserve(32);  // most stages' objects: one block
   if (LevelManager* lm = LevelManager::Instance())
     for (const auto& ref : lm->Objects())
       if (const auto* o = ref.get()) CollectObjects(*o, out);
