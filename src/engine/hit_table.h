@@ -38,6 +38,14 @@ class HitTable {
   template <class Keep>
   HitTable Only(Keep&& keep) const;
 
+  // The table of only the entries that may hold a canvas point p with
+  // lo <= p <= hi (both coordinates), into `out` (its storage reused): its
+  // Front and All are this table's at every such point, for a caller that
+  // tries many points in one small place. Kept where rounding leaves doubt.
+  void Within(Vec2 lo, Vec2 hi, HitTable& out) const;
+  // No point is under any node of the table.
+  bool empty() const { return entries_.empty(); }
+
  private:
   struct Entry {
     Affine2D toLocal;  // canvas to the node's local space
@@ -49,14 +57,18 @@ class HitTable {
     bool Contains(Vec2 p) const { return rect.Contains(toLocal.Apply(p)); }
   };
   void Add(Node& n, const Affine2D& parentToCanvas);
+  // Into `kept`, the entries `keep` says yes to (each asked once, masks
+  // too), and the masks above them that hold some: a mask refused takes
+  // its whole subtree with it.
+  template <class KeepEntry>
+  void Filter(KeepEntry&& keep, HitTable& kept) const;
 
   std::vector<Entry> entries_;
 };
 
-template <class Keep>
-HitTable HitTable::Only(Keep&& keep) const {
-  HitTable kept;
-  kept.entries_.reserve(entries_.size());
+template <class KeepEntry>
+void HitTable::Filter(KeepEntry&& keep, HitTable& kept) const {
+  kept.entries_.clear();
   // Masks still open, as indices into `kept`, with where each ends here.
   std::vector<std::pair<std::size_t, std::uint32_t>> open;
   auto closeUpTo = [&](std::size_t i) {
@@ -72,14 +84,21 @@ HitTable HitTable::Only(Keep&& keep) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     closeUpTo(i);
     const Entry& e = entries_[i];
-    if (e.maskEnd) {
-      open.emplace_back(kept.entries_.size(), e.maskEnd);
-      kept.entries_.push_back(e);
-    } else if (keep(static_cast<const Node*>(e.node))) {
-      kept.entries_.push_back(e);
+    if (!keep(e)) {
+      if (e.maskEnd) i = e.maskEnd - 1;  // on at the mask's end
+      continue;
     }
+    if (e.maskEnd) open.emplace_back(kept.entries_.size(), e.maskEnd);
+    kept.entries_.push_back(e);
   }
   closeUpTo(entries_.size());
+}
+
+template <class Keep>
+HitTable HitTable::Only(Keep&& keep) const {
+  HitTable kept;
+  kept.entries_.reserve(entries_.size());
+  Filter([&](const Entry& e) { return e.maskEnd || keep(static_cast<const Node*>(e.node)); }, kept);
   return kept;
 }
 

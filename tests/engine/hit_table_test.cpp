@@ -2,10 +2,12 @@
 // point as the engine's own hit test does.
 #include "engine/hit_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,74 @@ TEST_P(HitTableScenes, EveryPointIsAnsweredAsTheHitTestAnswersIt) {
   // The scene is a fair test: it has both crowded and empty places.
   EXPECT_GT(stacked, 100);
   EXPECT_GT(empty, 100);
+}
+
+// The table of a box (around a node's rectangle, as the checker asks for
+// the points it tries on it; a random one; a single point) answers every
+// point of the box as the whole table does, the table of some nodes too, and
+// it leaves out what lies far away.
+TEST_P(HitTableScenes, ABoxsTableAnswersEveryPointOfTheBoxAsTheWholeTable) {
+  std::mt19937 random(23);
+  const std::vector<Node*> nodes = BuildScene(random);
+  const HitTable table = HitTable::Take(*engine);
+  const HitTable some = table.Only([](const Node* n) { return n->name().size() > 1 && n->name()[1] % 2 == 0; });
+  const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+
+  // On and just beside every rectangle's corners and edges: where rounding
+  // decides.
+  std::vector<Vec2> edges;
+  for (const Node* n : nodes) {
+    const Affine2D toCanvas = n->LocalToCanvas();
+    const Rect r = n->localRect();
+    for (float fx : {0.0f, 0.5f, 1.0f})
+      for (float fy : {0.0f, 0.5f, 1.0f}) {
+        const Vec2 p = toCanvas.Apply({r.x + r.width * fx, r.y + r.height * fy});
+        edges.insert(edges.end(), {p, {std::nextafter(p.x, -1e9f), std::nextafter(p.y, 1e9f)},
+                                   {std::nextafter(p.x, 1e9f), std::nextafter(p.y, -1e9f)}});
+      }
+  }
+  std::vector<std::pair<Vec2, Vec2>> boxes;
+  for (const Node* n : nodes) {
+    const Affine2D toCanvas = n->LocalToCanvas();
+    const Rect r = n->localRect();
+    Vec2 lo = toCanvas.Apply({0, 0}), hi = lo;
+    for (float fx : {0.1f, 0.9f})
+      for (float fy : {0.1f, 0.9f}) {
+        const Vec2 p = toCanvas.Apply({r.x + r.width * fx, r.y + r.height * fy});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+    if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y)) boxes.push_back({lo, hi});
+  }
+  for (int k = 0; k < 150; ++k) {
+    const Vec2 lo{uniform(-50, 770), uniform(-50, 1330)};
+    const float side = k % 3 == 0 ? 0.0f : uniform(1, 300);
+    boxes.push_back({lo, {lo.x + side, lo.y + side * uniform(0.2f, 3)}});
+  }
+
+  HitTable near;
+  HitTable someNear;
+  int emptied = 0;  // boxes whose table is empty: something was left out
+  int kept = 0;     // ... and not
+  for (const auto& [lo, hi] : boxes) {
+    table.Within(lo, hi, near);
+    some.Within(lo, hi, someNear);
+    emptied += near.empty();
+    kept += !near.empty();
+    std::vector<Vec2> points{lo, hi, {lo.x, hi.y}, {hi.x, lo.y}, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}};
+    for (int k = 0; k < 40; ++k) points.push_back({uniform(lo.x, hi.x), uniform(lo.y, hi.y)});
+    const auto inBox = [&](Vec2 p) { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; };
+    for (size_t i = 0; i < edges.size() && points.size() < 120; ++i)
+      if (inBox(edges[i])) points.push_back(edges[i]);
+    for (const Vec2 p : points) {
+      if (!inBox(p)) continue;
+      ASSERT_EQ(HitTableNames(near.All(p)), HitTableNames(table.All(p))) << "box table, at " << p.x << ", " << p.y;
+      ASSERT_EQ(near.Front(p), table.Front(p)) << "box table, at " << p.x << ", " << p.y;
+      ASSERT_EQ(HitTableNames(someNear.All(p)), HitTableNames(some.All(p))) << "some, at " << p.x << ", " << p.y;
+    }
+  }
+  EXPECT_GT(emptied, 10);
+  EXPECT_GT(kept, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(

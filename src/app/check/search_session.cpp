@@ -1,6 +1,8 @@
 #include "app/check/search_session.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -37,9 +39,29 @@ constexpr int kGrid = 5;
 
 // Floats written so that reading them back gives the very same value.
 std::string PointText(Vec2 p) { return fmt::format("{} {}", p.x, p.y); }
+// A command and its point, so written.
+std::string PointLine(const char* command, Vec2 p) {
+  std::string line = command;
+  fmt::format_to(std::back_inserter(line), "{} {}", p.x, p.y);
+  return line;
+}
 
 bool PlainName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/ \t#") == std::string::npos;
+  return !name.empty() &&
+         std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == ' ' || c == '\t' || c == '#'; });
+}
+
+// An action of one line, built in place (a braced list would copy the line).
+void AddAction(std::vector<PlayerAction>& actions, std::string label, std::string line) {
+  PlayerAction& a = actions.emplace_back();
+  a.label = std::move(label);
+  a.lines.push_back(std::move(line));
+}
+// One whose label is its line.
+void AddAction(std::vector<PlayerAction>& actions, std::string line) {
+  PlayerAction& a = actions.emplace_back();
+  a.label = line;
+  a.lines.push_back(std::move(line));
 }
 
 bool HasItemUse(const Node& node) {
@@ -50,11 +72,11 @@ bool HasItemUse(const Node& node) {
 
 // The centre, then the grid, in canvas points inside the view, each handed
 // to `visit` until it returns true (a tap needs only the first that works).
-// The node's transform is taken once for all the points (nothing moves while
-// they are tried): each is the same product LocalToCanvasPoint would give.
+// `toCanvas` is the node's LocalToCanvas, taken once for all the points
+// (nothing moves while they are tried): each is the same product
+// LocalToCanvasPoint would give.
 template <class Visit>
-void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, Visit&& visit) {
-  const Affine2D toCanvas = node.LocalToCanvas();
+void VisitCandidatePoints(runner::RunnerSession& s, const Node& node, const Affine2D& toCanvas, Visit&& visit) {
   const Vec2 centre = toCanvas.Apply({0, 0});
   if (runner::InView(s, centre) && visit(centre)) return;
   const Rect r = node.localRect();
@@ -77,6 +99,7 @@ void CollectObjects(const TrovikEditor::StageObject& o, std::vector<Node*>& out)
 
 std::vector<Node*> ShownObjects() {
   std::vector<Node*> out;
+  out.reserve(32);  // most stages' objects: one block
   if (LevelManager* lm = LevelManager::Instance())
     for (const auto& ref : lm->Objects())
       if (const auto* o = ref.get()) CollectObjects(*o, out);
@@ -86,6 +109,85 @@ std::vector<Node*> ShownObjects() {
 // Who a tap at the point reaches: the front-most node there, or the nearest
 // node above it that handles clicks.
 Node* ClickReceiver(const HitTable& hits, Vec2 p) { return FindPointerHandler(hits.Front(p), PointerEventKind::Click); }
+
+// A print of a set of nodes, in its order: equal sets have equal prints.
+std::uint64_t SetPrint(const std::vector<Node*>& nodes) {
+  std::uint64_t h = nodes.size();
+  for (const Node* n : nodes) h = (h ^ reinterpret_cast<std::uintptr_t>(n)) * 0x100000001b3ull;
+  return h;
+}
+
+// A held item's icon a finger can press.
+struct Icon {
+  Node* node;
+  Vec2 from;
+  bool byName;  // the runner's drag finds the icon by the item's name: the first icon so named
+};
+
+// A distinct set of receivers under a point, met first at `point` of `aimedAt`.
+struct Target {
+  std::vector<Node*> under;
+  Vec2 point;
+  Node* aimedAt;
+  Vec2 aimedCentre;  // the canvasPosition of aimedAt
+};
+
+// Each icon's drop on each target, by names where the runner's drag finds
+// both ends by name, else by points. What depends on one end only is made
+// once for all the drops it is in.
+void AddDrops(const Engine& e, const std::vector<Icon>& icons, const std::vector<Target>& targets,
+              std::vector<PlayerAction>& actions) {
+  struct Texts {
+    std::string names;    // the names under the target, joined by '+'
+    bool aimedByName;     // the runner's drag finds the receiver by its name there
+    std::string at;       // the label's point and the release line: made when first wanted
+    std::string release;
+  };
+  std::vector<Texts> texts(targets.size());
+  for (size_t t = 0; t < targets.size(); ++t) {
+    for (const Node* n : targets[t].under) {
+      if (!texts[t].names.empty()) texts[t].names += '+';
+      texts[t].names += n->name();
+    }
+    const Node* aimed = targets[t].aimedAt;
+    texts[t].aimedByName = PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
+                           targets[t].aimedCentre == targets[t].point;
+  }
+  for (const Icon& icon : icons) {
+    const Vec2 from = icon.from;
+    const std::string& iconName = icon.node->name();
+    std::string hold;
+    for (size_t ti = 0; ti < targets.size(); ++ti) {
+      const Target& t = targets[ti];
+      Texts& x = texts[ti];
+      PlayerAction a;
+      a.label.reserve(9 + iconName.size() + x.names.size());
+      a.label.append("drop ").append(iconName).append(" on ").append(x.names);
+      if (icon.byName && x.aimedByName) {
+        const std::string& aimedName = t.aimedAt->name();
+        std::string line;
+        line.reserve(6 + iconName.size() + aimedName.size());
+        line.append("drag ").append(iconName).append(" ").append(aimedName);
+        a.lines.push_back(std::move(line));
+      } else {
+        if (x.at.empty()) {
+          x.at = fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
+          x.release = PointLine("release ", t.point);
+        }
+        if (hold.empty()) hold = PointLine("hold ", from);
+        a.label += x.at;
+        a.lines.reserve(kDragSteps + 2);
+        a.lines.push_back(hold);
+        for (int i = 1; i <= kDragSteps; ++i) {
+          const float f = static_cast<float>(i) / static_cast<float>(kDragSteps);
+          a.lines.push_back(PointLine("move ", from + (t.point - from) * f));
+        }
+        a.lines.push_back(x.release);
+      }
+      actions.push_back(std::move(a));
+    }
+  }
+}
 
 bool IsItemWindow(const TrovikEditor::UIHandler& ui, const Node* window) {
   return window && (window == ui._GetItemWindow.get() || window == ui._GetCombineItemWindow.get());
@@ -322,30 +424,31 @@ std::vector<PlayerAction> SearchSession::Actions() {
   Engine& e = s.engine();
   const std::vector<Node*> objects = ShownObjects();
   // Nothing moves while the actions are listed: the scene is walked once for
-  // all the points tried below, not once a point.
+  // all the points tried below, not once a point, and each object's
+  // transform is taken once for its taps and its drops.
   const HitTable hits = HitTable::Take(e);
+  std::vector<Affine2D> toCanvas;
+  toCanvas.reserve(objects.size() + 1);
+  for (const Node* node : objects) toCanvas.push_back(node->LocalToCanvas());
 
   // Taps: each object at a point where it is the front-most receiver.
-  for (Node* node : objects) {
-    const Vec2 centre = node->canvasPosition();
-    VisitCandidatePoints(s, *node, [&](Vec2 p) {
+  for (size_t o = 0; o < objects.size(); ++o) {
+    Node* node = objects[o];
+    const Vec2 centre = toCanvas[o].Apply({0, 0});  // its canvasPosition
+    VisitCandidatePoints(s, *node, toCanvas[o], [&](Vec2 p) {
       if (ClickReceiver(hits, p) != node) return false;
       const bool byName = p == centre && PlainName(node->name()) && e.FindVisible(node->name()) == node;
-      if (byName)
-        actions.push_back({"tap " + node->name(), {"tap " + node->name()}});
-      else
-        actions.push_back({fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), {"tapat " + PointText(p)}});
+      if (byName) {
+        AddAction(actions, "tap " + node->name());
+      } else {
+        AddAction(actions, fmt::format("tap {} at ({:g}, {:g})", node->name(), p.x, p.y), "tapat " + PointText(p));
+      }
       return true;
     });
   }
 
   // Drops: each held item whose icon a finger can press, on each distinct
   // set of receivers under the pointer (objects and the protagonist).
-  struct Icon {
-    Node* node;
-    Vec2 from;
-    bool byName;  // the runner's drag finds the icon by the item's name: the first icon so named
-  };
   std::vector<Icon> icons;
   for (const auto& ref : lm->Items()) {
     TrovikEditor::ItemObject* item = ref.get();
@@ -361,54 +464,54 @@ std::vector<PlayerAction> SearchSession::Actions() {
     }
     icons.push_back({&icon, from, iconByName});
   }
-  struct Target {
-    std::vector<Node*> under;
-    Vec2 point;
-    Node* aimedAt;
-  };
   std::vector<Target> targets;
   // The receivers are only looked for when there is something to drop.
   std::vector<Node*> receivers;
   if (!icons.empty()) receivers = objects;
   if (const TrovikEditor::PlayerObject* player = lm->Player();
-      !icons.empty() && player && player->node().activeInHierarchy())
+      !icons.empty() && player && player->node().activeInHierarchy()) {
     receivers.push_back(const_cast<Node*>(&player->node()));
+    toCanvas.push_back(player->node().LocalToCanvas());
+  }
   // Only the nodes that take items are wanted under each point: a table of
   // just those (each node asked once) answers every point with them alone.
   const HitTable takers = icons.empty() ? HitTable() : hits.Only([](const Node* n) { return HasItemUse(*n); });
   std::vector<Node*> under;
-  for (Node* node : receivers) {
-    VisitCandidatePoints(s, *node, [&](Vec2 p) {
-      takers.All(p, under);
-      if (!under.empty() &&
-          std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.under == under; }))
-        targets.push_back({under, p, node});
+  // Most points find a set met before: each set's print is compared first,
+  // the sets themselves only where the prints agree.
+  std::vector<std::uint64_t> prints;
+  std::vector<Vec2> points;
+  HitTable near;
+  for (size_t r = 0; r < receivers.size(); ++r) {
+    Node* node = receivers[r];
+    const Affine2D& m = toCanvas[r];
+    points.clear();
+    VisitCandidatePoints(s, *node, m, [&](Vec2 p) {
+      points.push_back(p);
       return false;
     });
-  }
-  for (const Icon& icon : icons) {
-    const Vec2 from = icon.from;
-    for (const Target& t : targets) {
-      std::string names;
-      for (const Node* n : t.under) names += (names.empty() ? "" : "+") + n->name();
-      PlayerAction a;
-      a.label = fmt::format("drop {} on {}", icon.node->name(), names);
-      const Node* aimed = t.aimedAt;
-      if (icon.byName && PlainName(aimed->name()) && e.FindVisible(aimed->name()) == aimed &&
-          aimed->canvasPosition() == t.point) {
-        a.lines.push_back(fmt::format("drag {} {}", icon.node->name(), aimed->name()));
-      } else {
-        a.label += fmt::format(" at ({:g}, {:g})", t.point.x, t.point.y);
-        a.lines.push_back("hold " + PointText(from));
-        for (int i = 1; i <= kDragSteps; ++i) {
-          const float f = static_cast<float>(i) / static_cast<float>(kDragSteps);
-          a.lines.push_back("move " + PointText(from + (t.point - from) * f));
-        }
-        a.lines.push_back("release " + PointText(t.point));
-      }
-      actions.push_back(std::move(a));
+    if (points.empty()) continue;
+    // The points of one receiver lie close together: only the takers that
+    // may be under one of them are asked, and none at all where none is.
+    Vec2 lo = points.front(), hi = points.front();
+    for (const Vec2 p : points) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    takers.Within(lo, hi, near);
+    if (near.empty()) continue;
+    for (const Vec2 p : points) {
+      near.All(p, under);
+      if (under.empty()) continue;
+      const std::uint64_t print = SetPrint(under);
+      bool met = false;
+      for (size_t t = 0; t < prints.size() && !met; ++t) met = prints[t] == print && targets[t].under == under;
+      if (met) continue;
+      prints.push_back(print);
+      targets.push_back({under, p, node, m.Apply({0, 0})});
     }
   }
+  if (!targets.empty()) AddDrops(e, icons, targets, actions);
 
   // Pans: the buttons a finger can press.
   for (const char* side : {"L", "R"}) {
@@ -416,7 +519,9 @@ std::vector<PlayerAction> SearchSession::Actions() {
     Node* button = e.FindVisible(name);
     if (!button) continue;
     const Vec2 c = button->canvasPosition();
-    if (runner::InView(s, c) && ClickReceiver(hits, c) == button) actions.push_back({std::string("pan ") + side, {std::string("pan ") + side}});
+    if (runner::InView(s, c) && ClickReceiver(hits, c) == button) {
+      AddAction(actions, std::string("pan ") + side);
+    }
   }
   return actions;
 }
