@@ -53,6 +53,7 @@ const ExpectedFinding kVFindings[] = {
     {"FailWithoutPictureList", 2, E, "_stageObjects[2]._stageObjectEventResource[0]._eventResources[0]._events[0]._spriteResources", "stage-fail step without its picture list"},
     {"SlashInTestedName", 2, E, "_stageObjects[4]._stageObjectEventResource[0]._eventResources[0]._events[0]._stringResources[1]", "reads it as the path Shelf > Top"},
     {"SlashInObjectName", 2, W, "_stageObjects[3]._name", "reads it as a path"},
+    {"AlternatingPicturesOfTwoSizes", 2, W, "_stageObjects[5]._stageObjectEventResource[0]._sprites", "differ in size (100 x 100 and 100 x 160)"},
     {"FirstMissingPicture", 3, E, "_stageObjects[0]._stageObjectEventResource[0]._sprites[0]", "refuses the whole stage record"},
     {"SecondMissingPicture", 3, E, "_stageObjects[1]._stageObjectEventResource[0]._eventResources[0]._events[0]._spriteResources[0]", "picture not found: \"VPictures/nowhere_two.png\""},
     {"MissingSound", 3, E, "_stageObjects[0]._stageObjectEventResource[0]._eventResources[0]._events[0]._clipResources[0]", "sound not found"},

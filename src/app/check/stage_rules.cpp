@@ -202,6 +202,14 @@ class Rules {
         Warning(spath + "._sprites", "only states with exactly two pictures alternate; the others stay on picture 0");
       if (state._sprites.size() == 2 && state.animationTime < 0)
         Warning(spath + ".animationTime", "a negative time flips the pictures every frame");
+      if (state._sprites.size() == 2 && state._sprites[0] && state._sprites[1] &&
+          (state._sprites[0]->width != state._sprites[1]->width || state._sprites[0]->height != state._sprites[1]->height))
+        Warning(spath + "._sprites",
+                fmt::format("the two alternating pictures differ in size ({} x {} and {} x {}): the object's box, and so "
+                            "where a tap reaches it, changes with every swap, and a state change keeps the bottom edge "
+                            "of whichever picture is up, so where the object then stands depends on the moment",
+                            state._sprites[0]->width, state._sprites[0]->height, state._sprites[1]->width,
+                            state._sprites[1]->height));
       if (!state._tapEventResources.empty() || !state._displayMoveEventResources.empty() || !state._dragEventResources.empty())
         Warning(spath, "_tapEventResources, _displayMoveEventResources and _dragEventResources are not consulted during play; lists belong in _eventResources");
       if (s > 0 && !reach_.states[static_cast<size_t>(o)].count(static_cast<int>(s)))
