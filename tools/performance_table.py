@@ -48,7 +48,7 @@ for name in ["BM_ProveSubPuzzles/5/iterations:1", "BM_ProveShippedStages/iterati
 
 out = ["# Performance", "",
        "Made by `tools/make_performance_doc.sh` (Release, one run, the fastest of 3 repetitions of each "
-       "benchmark; ratios are taken within that run; the resident-memory benchmark runs once, in a process of its own). "
+       "benchmark, of 15 for the checker's searches, which last tens of milliseconds; ratios are taken within that run; the resident-memory benchmark runs once, in a process of its own). "
        "Do not edit by hand.", "",
        "## Targets", "", "| What | Measured | Target | Met |", "|---|---|---|---|"]
 for what, value, limit in checks:
