@@ -37,6 +37,11 @@ std::int64_t Quantised(float v) {
   return std::llround(d);
 }
 
+// A float taken as it is, not rounded: the key takes its bits.
+struct Exact {
+  float value;
+};
+
 // The words are taken two at a time into one 64 x 64 -> 128-bit product
 // folded back to 64 bits (the mixing step of the wyhash family: a full
 // avalanche of both words into the running value in one multiplication,
@@ -58,6 +63,11 @@ class Hasher {
   void Add(std::string_view, std::int64_t v) { Word(static_cast<std::uint64_t>(v)); }
   void Add(std::string_view, float v) { Word(static_cast<std::uint64_t>(Quantised(v))); }
   void Add(std::string_view, bool v) { Word(v ? 1 : 2); }
+  void Add(std::string_view, Exact v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v.value, sizeof bits);
+    Word(bits);
+  }
   // The length, then the bytes themselves eight to a word (the last one
   // padded with zeros): the same words for the same text, and no two texts
   // alike, without a hash of its own in between.
@@ -108,6 +118,7 @@ class Describer {
   void Add(std::string_view label, std::int64_t v) { Line(label, fmt::format("{}", v)); }
   void Add(std::string_view label, float v) { Line(label, fmt::format("{}", static_cast<double>(Quantised(v)) / 256)); }
   void Add(std::string_view label, bool v) { Line(label, v ? "true" : "false"); }
+  void Add(std::string_view label, Exact v) { Line(label, fmt::format("{}", v.value)); }
   void Add(std::string_view label, std::string_view s) { Line(label, fmt::format("\"{}\"", s)); }
   void Open(std::string_view label) {
     Line(label, "{");
@@ -158,18 +169,12 @@ bool AlternationResizes(const TrovikEditor::StageObject& o) {
     const auto& a = state._sprites[0];
     const auto& b = state._sprites[1];
     if (!a || !b) {
-      if (a || b) return true;
+      if (a || b) return true;  // a swap to the missing one keeps the size of the other
       continue;
     }
     if (a->width != b->width || a->height != b->height) return true;
   }
   return false;
-}
-
-std::int64_t BitsOf(float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return static_cast<std::int64_t>(bits);
 }
 
 template <class Sink>
@@ -193,7 +198,7 @@ void ObjectParts(Sink& sink, const TrovikEditor::StageObject& o) {
   // exceeds the period).
   if (AlternationResizes(o)) {
     sink.Add("picture", static_cast<std::int64_t>(o.SpriteNumber()));
-    sink.Add("clock", BitsOf(o.AnimationTimer()));
+    sink.Add("clock", Exact{o.AnimationTimer()});
   }
   for (const auto& c : o.ChildObjects())
     if (const auto* child = c.get()) ObjectParts(sink, *child);
