@@ -68,5 +68,26 @@ TEST(ProveBudget, BudgetsThatRunOutAreNeverAProof) {
   }
 }
 
+// What a proof stands on: every state's script leads into it from a fresh
+// build. A state the replay cannot meet (as if the search had held two
+// moments of different futures as one) is named by its way in; past the
+// number asked for, only an even spread of states is played.
+TEST(ProveConfirmsStates, AStateItsScriptDoesNotLeadIntoIsNamed) {
+  SearchSession session(PackRoots(), kDeadEnd);
+  Exploration x = Explore(session, SearchBudget{}, false);
+  ASSERT_TRUE(x.complete) << x.error;
+  ASSERT_GT(x.states.size(), 2u);
+  std::string why;
+  EXPECT_TRUE(ConfirmStates(session, x, 2000, why)) << why;
+
+  const int last = static_cast<int>(x.states.size()) - 1;
+  x.states[static_cast<size_t>(last)].key = x.states[0].key;
+  EXPECT_FALSE(ConfirmStates(session, x, 2000, why));
+  EXPECT_NE(why.find("the state key does not hold"), std::string::npos) << why;
+  EXPECT_NE(why.find(PathLabels(x, last).back()), std::string::npos) << why;
+  // One state asked for: the start alone is played.
+  EXPECT_TRUE(ConfirmStates(session, x, 1, why)) << why;
+}
+
 }  // namespace
 }  // namespace trovik::check::searchtest

@@ -18,6 +18,11 @@ namespace trovik::check {
 
 namespace {
 
+// A proof's states played again from a fresh build: all of them on a stage
+// of up to this many, an even spread of this many past it (each replay is a
+// build and the state's whole route).
+constexpr std::size_t kConfirmedStates = 2000;
+
 StageVerdict Begin(const char* command, const StageRef& stage) {
   StageVerdict v;
   v.command = command;
@@ -141,6 +146,19 @@ StageVerdict RunProve(const CheckContext& context, const StageRef& stage) {
   if (!x.complete) {
     v.verdict = Verdict::NotProved;
     v.text += fmt::format("not proved: the budget ran out after {} states", x.states.size());
+    return v;
+  }
+  // A proof stands on the key: two moments the search held for one state
+  // play on alike. Each state's script, played from a fresh build, must lead
+  // into it; one that goes elsewhere shows the stage depends on something
+  // the key does not hold, and no proof is claimed.
+  const auto confirming = std::chrono::steady_clock::now();
+  std::string why;
+  const bool confirmed = ConfirmStates(session, x, kConfirmedStates, why);
+  v.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - confirming).count();
+  if (!confirmed) {
+    v.findings.push_back({Severity::Error, stage.contentPath, "", why});
+    v.verdict = Verdict::Unreadable;
     return v;
   }
   const DeadEndReport report = FindDeadEnds(x);

@@ -438,6 +438,14 @@ bool ConfirmScript(SearchSession& session, const Exploration& x, int s, const st
   return false;
 }
 
+bool ConfirmStates(SearchSession& session, const Exploration& x, std::size_t most, std::string& error) {
+  const std::size_t count = x.states.size();
+  const std::size_t stride = count <= most || most == 0 ? 1 : (count + most - 1) / most;
+  for (std::size_t s = 0; s < count; s += stride)
+    if (!ConfirmScript(session, x, static_cast<int>(s), ScriptTo(x, static_cast<int>(s)), error)) return false;
+  return true;
+}
+
 std::vector<std::string> PathLabels(const Exploration& x, int s) {
   std::vector<std::string> labels;
   for (int e : PathEdges(x, s)) labels.push_back(x.edges[static_cast<size_t>(e)].label);

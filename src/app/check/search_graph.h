@@ -80,6 +80,12 @@ Exploration Explore(SearchSession& session, const SearchBudget& budget, bool sto
 bool ConfirmScript(SearchSession& session, const Exploration& x, int s, const std::string& script,
                    std::string& error);
 
+// Plays the script of every state (past `most` states, of an even spread of
+// `most` of them) from a fresh build and checks each ends in its state: what
+// a proof stands on, that two moments of one key play on alike. False with
+// `error` at the first that went elsewhere.
+bool ConfirmStates(SearchSession& session, const Exploration& x, std::size_t most, std::string& error);
+
 // The runner script that leads from a fresh launch into state `s`.
 std::string ScriptTo(const Exploration& x, int s);
 // The same, ending with the edge `e` (into its target).
