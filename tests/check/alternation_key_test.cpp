@@ -29,10 +29,9 @@ json Object(const std::string& name, float x, json states) {
           {"_stageObjectEventResource", std::move(states)}};
 }
 
-// A beacon that alternates two pictures (one, with no second) and goes still
-// for good on a tap; a
-// rock whose tap changes nothing but waits while the clock runs on; a door that
-// clears.
+// A beacon that alternates two pictures (shows one, with no second) and goes
+// still for good on a tap; a rock whose tap changes nothing but waits while
+// the clock runs on; a door that clears.
 json BeaconStage(const std::string& second) {
   json pictures = {"Pictures/marker.png"};
   if (!second.empty()) pictures.push_back(second);

@@ -115,6 +115,23 @@ struct SceneKind {
 };
 void PrintTo(const SceneKind& kind, std::ostream* os) { *os << kind.name; }
 
+// On and just beside every node's rectangle's corners, edge middles and
+// centre, in canvas points: where rounding decides.
+std::vector<Vec2> EdgePoints(const std::vector<Node*>& nodes) {
+  std::vector<Vec2> points;
+  for (const Node* n : nodes) {
+    const Affine2D toCanvas = n->LocalToCanvas();
+    const Rect r = n->localRect();
+    for (float fx : {0.0f, 0.5f, 1.0f})
+      for (float fy : {0.0f, 0.5f, 1.0f}) {
+        const Vec2 p = toCanvas.Apply({r.x + r.width * fx, r.y + r.height * fy});
+        points.insert(points.end(), {p, {std::nextafter(p.x, -1e9f), std::nextafter(p.y, 1e9f)},
+                                     {std::nextafter(p.x, 1e9f), std::nextafter(p.y, -1e9f)}});
+      }
+  }
+  return points;
+}
+
 class HitTableScenes : public HitTableTest, public ::testing::WithParamInterface<SceneKind> {
  protected:
   // Three roots with sort orders that tie and differ (one kept across
@@ -174,17 +191,8 @@ TEST_P(HitTableScenes, EveryPointIsAnsweredAsTheHitTestAnswersIt) {
   for (int k = 0; k < 1500; ++k)
     points.push_back({std::uniform_real_distribution<float>(-50, 770)(random),
                       std::uniform_real_distribution<float>(-50, 1330)(random)});
-  for (const Node* n : nodes) {
-    const Affine2D toCanvas = n->LocalToCanvas();
-    const Rect r = n->localRect();
-    for (float fx : {0.0f, 0.5f, 1.0f})
-      for (float fy : {0.0f, 0.5f, 1.0f}) {
-        const Vec2 p = toCanvas.Apply({r.x + r.width * fx, r.y + r.height * fy});
-        points.push_back(p);
-        points.push_back({std::nextafter(p.x, -1e9f), std::nextafter(p.y, 1e9f)});
-        points.push_back({std::nextafter(p.x, 1e9f), std::nextafter(p.y, -1e9f)});
-      }
-  }
+  const std::vector<Vec2> edges = EdgePoints(nodes);
+  points.insert(points.end(), edges.begin(), edges.end());
 
   int stacked = 0;  // points under two nodes or more: the order is put to the test
   int empty = 0;
@@ -214,19 +222,7 @@ TEST_P(HitTableScenes, ABoxsTableAnswersEveryPointOfTheBoxAsTheWholeTable) {
   const HitTable some = table.Only([](const Node* n) { return n->name().size() > 1 && n->name()[1] % 2 == 0; });
   const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
 
-  // On and just beside every rectangle's corners and edges: where rounding
-  // decides.
-  std::vector<Vec2> edges;
-  for (const Node* n : nodes) {
-    const Affine2D toCanvas = n->LocalToCanvas();
-    const Rect r = n->localRect();
-    for (float fx : {0.0f, 0.5f, 1.0f})
-      for (float fy : {0.0f, 0.5f, 1.0f}) {
-        const Vec2 p = toCanvas.Apply({r.x + r.width * fx, r.y + r.height * fy});
-        edges.insert(edges.end(), {p, {std::nextafter(p.x, -1e9f), std::nextafter(p.y, 1e9f)},
-                                   {std::nextafter(p.x, 1e9f), std::nextafter(p.y, -1e9f)}});
-      }
-  }
+  const std::vector<Vec2> edges = EdgePoints(nodes);
   std::vector<std::pair<Vec2, Vec2>> boxes;
   for (const Node* n : nodes) {
     const Affine2D toCanvas = n->LocalToCanvas();
